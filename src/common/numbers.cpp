@@ -1,0 +1,148 @@
+#include "common/numbers.h"
+
+#include <QByteArray>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The locale's group separator; a no-break space also matches a plain blank,
+// since that is what an operator types.
+bool isGroupSeparator(QChar c, const QString &group)
+{
+    if (group.isEmpty())
+        return false;
+    if (c == group.front())
+        return true;
+    const QChar g = group.front();
+    const bool spaceLike = g == QChar(0x00A0) || g == QChar(0x202F) || g == u' ';
+    return spaceLike && (c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F));
+}
+
+} // namespace
+
+std::optional<double> readNumber(const QString &text, const QLocale &locale)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    if (begin == end)
+        return std::nullopt;
+
+    const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    const QString minus = locale.negativeSign();
+    const QString plus = locale.positiveSign();
+
+    // Build the number in the C form that strtod reads.
+    QByteArray plain;
+    plain.reserve(end - begin);
+    qsizetype i = begin;
+
+    const auto signAt = [&](qsizetype pos) -> char {
+        const QChar c = text.at(pos);
+        if (c == u'-' || (!minus.isEmpty() && c == minus.front()) || c == QChar(0x2212))
+            return '-';
+        if (c == u'+' || (!plus.isEmpty() && c == plus.front()))
+            return '+';
+        return 0;
+    };
+
+    if (const char sign = signAt(i)) {
+        plain.append(sign);
+        ++i;
+    }
+
+    int integerDigits = 0;
+    int fractionDigits = 0;
+    bool seenDecimal = false;
+    for (; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (isDigit(c)) {
+            plain.append(char(c.unicode()));
+            (seenDecimal ? fractionDigits : integerDigits) += 1;
+        } else if (!decimal.isEmpty() && c == decimal.front() && !seenDecimal) {
+            seenDecimal = true;
+            plain.append('.');
+        } else if (!seenDecimal && integerDigits > 0 && isGroupSeparator(c, group)) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (integerDigits + fractionDigits == 0)
+        return std::nullopt;
+
+    if (i < end && (text.at(i) == u'e' || text.at(i) == u'E')) {
+        plain.append('e');
+        ++i;
+        if (i < end) {
+            if (const char sign = signAt(i)) {
+                plain.append(sign);
+                ++i;
+            }
+        }
+        int exponentDigits = 0;
+        while (i < end && isDigit(text.at(i))) {
+            plain.append(char(text.at(i).unicode()));
+            ++exponentDigits;
+            ++i;
+        }
+        if (exponentDigits == 0)
+            return std::nullopt;
+    }
+    if (i != end)
+        return std::nullopt;
+
+    errno = 0;
+    char *stop = nullptr;
+    const double value = std::strtod(plain.constData(), &stop);
+    if (stop != plain.constData() + plain.size())
+        return std::nullopt;
+    return value;
+}
+
+double floorNumber(double value)
+{
+    return std::floor(value);
+}
+
+QString floorText(double value)
+{
+    const double whole = std::floor(value);
+    if (whole == 0.0)
+        return QStringLiteral("0");
+    return QString::number(whole, 'f', 0);
+}
+
+QString writeShortest(double value, const QLocale &locale)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    QString digits = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
+    digits.replace(u'.', locale.decimalPoint());
+    return value < 0 ? QStringLiteral("-") + digits : digits;
+}
+
+std::optional<QString> readWholeNumberText(const QString &text, const QLocale &locale)
+{
+    const auto number = readNumber(text, locale);
+    if (!number || !std::isfinite(*number))
+        return std::nullopt;
+    return floorText(*number);
+}

@@ -1,0 +1,70 @@
+#include "link/controllerlink.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+ControllerLink::ControllerLink(SerialDevice &device, QObject *parent)
+    : QObject(parent)
+    , m_device(device)
+{
+}
+
+QString ControllerLink::portName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(PortNumber);
+#else
+    // A system that names a device COM1 (a udev rule for a USB adapter, say)
+    // means that one; otherwise COM1 is the first on-board serial port.
+    const QString named = QStringLiteral("/dev/COM%1").arg(PortNumber);
+    if (QFileInfo::exists(named))
+        return named;
+    return QStringLiteral("/dev/ttyS%1").arg(PortNumber - 1);
+#endif
+}
+
+SerialDevice::OpenResult ControllerLink::openLink()
+{
+    const auto result = m_device.open(portName(), Settings);
+    if (result == SerialDevice::OpenResult::InUse)
+        return result;
+    if (!m_device.isOpen())
+        m_device.open(portName(), Settings);
+    return m_device.isOpen() ? SerialDevice::OpenResult::Opened : result;
+}
+
+void ControllerLink::closeLink()
+{
+    if (m_device.isOpen())
+        m_device.close();
+}
+
+bool ControllerLink::isOpen() const
+{
+    return m_device.isOpen();
+}
+
+void ControllerLink::sendLine(const QString &text)
+{
+    if (!m_device.isOpen())
+        return;
+    QByteArray bytes = text.toLatin1();
+    bytes.append('\r');
+    m_device.write(bytes);
+}
+
+void ControllerLink::waitForReply()
+{
+    if (!m_device.isOpen())
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (m_device.isOpen() && m_device.bytesWaiting() < 1)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+QString ControllerLink::takeInput()
+{
+    if (!m_device.isOpen())
+        return {};
+    return QString::fromLatin1(m_device.takeAll());
+}

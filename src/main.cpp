@@ -1,0 +1,25 @@
+#include "link/serialportdevice.h"
+#include "ui/qtdialogs.h"
+#include "ui/terminal.h"
+
+#include "ui/displaycheck.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    if (const QString advice = missingDisplayAdvice(QStringLiteral("zem-terminal")); !advice.isEmpty()) {
+        std::fputs(advice.toLocal8Bit().constData(), stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    SerialPortDevice port;
+    QtDialogs dialogs;
+    Terminal terminal({port, dialogs, QCoreApplication::applicationDirPath(), {}});
+    dialogs.setWindow(&terminal.window());
+    if (!terminal.start())
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,382 @@
+#include "ui/form1.h"
+
+#include "ui/appicon.h"
+#include "ui/statusbar.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace {
+
+// The client area in twips.
+constexpr int ClientWidth = 12885;
+constexpr int ClientHeight = 7710;
+
+// Lengths of the value boxes: a new value box holds at most 5 characters,
+// the step count box 4; the current value boxes take any length.
+constexpr int NewValueLength = 5;
+constexpr int StepCountLength = 4;
+
+// The fonts the controls ask for; Default leaves the window's own font.
+enum class FontKey { Default, A, B, C, D, E, F };
+
+QFont controlFont(FontKey key)
+{
+    struct Face
+    {
+        const char *family;
+        double pointSize;
+        bool bold;
+    };
+    Face face{};
+    switch (key) {
+    case FontKey::Default: return QFont();
+    case FontKey::A: face = {"Arial", 9.75, true}; break;
+    case FontKey::B: face = {"Arial", 8.25, true}; break;
+    case FontKey::C: face = {"Arial", 9.75, false}; break;
+    case FontKey::D: face = {"Arial", 12.0, false}; break;
+    case FontKey::E:
+    case FontKey::F: face = {"Microsoft Sans Serif", 8.25, true}; break;
+    }
+    QFont font(QString::fromLatin1(face.family));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(face.pointSize);
+    font.setBold(face.bold);
+    return font;
+}
+
+// A place (relative to the container) and a size, in twips.
+struct Twips
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// Names, places and fonts a visible control. Every visible control reports
+// mouse moves without a button held, for the hover help, and keeps them to
+// itself: a move over a control never reaches the frame or window behind it,
+// so it does not count as a move over their background.
+template <typename W>
+W *place(W *widget, const char *name, Twips at, FontKey font = FontKey::Default)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(Form1::px(at.left), Form1::px(at.top), Form1::px(at.width), Form1::px(at.height));
+    if (font != FontKey::Default)
+        widget->setFont(controlFont(font));
+    widget->setMouseTracking(true);
+    widget->setAttribute(Qt::WA_NoMousePropagation);
+    return widget;
+}
+
+QLabel *label(QWidget *container, const char *name, const QString &caption, Twips at,
+              FontKey font = FontKey::Default)
+{
+    auto *control = place(new QLabel(caption, container), name, at, font);
+    control->setTextFormat(Qt::PlainText);
+    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    control->setWordWrap(true);
+    control->setAutoFillBackground(false);
+    return control;
+}
+
+QPushButton *button(QWidget *container, const char *name, const QString &caption, Twips at,
+                    FontKey font = FontKey::Default)
+{
+    auto *control = place(new QPushButton(caption, container), name, at, font);
+    control->setAutoDefault(false);
+    return control;
+}
+
+QLineEdit *textBox(QWidget *container, const char *name, Twips at, FontKey font, int maxLength,
+                   bool readOnly)
+{
+    auto *control = place(new QLineEdit(container), name, at, font);
+    control->setAlignment(Qt::AlignCenter);
+    if (maxLength > 0)
+        control->setMaxLength(maxLength);
+    control->setReadOnly(readOnly);
+    return control;
+}
+
+QScrollBar *scrollBar(QWidget *container, const char *name, Twips at, int minimum, int maximum,
+                      int start)
+{
+    auto *control = place(new QScrollBar(Qt::Horizontal, container), name, at);
+    control->setRange(minimum, maximum);
+    control->setSingleStep(1);
+    control->setPageStep(10);
+    control->setValue(start);
+    // A dragged thumb sets the value once, where it is let go.
+    control->setTracking(false);
+    return control;
+}
+
+QGroupBox *frame(QWidget *window, const char *name, const QString &caption, Twips at)
+{
+    return place(new QGroupBox(caption, window), name, at);
+}
+
+// The parameter rows of Frame1, top to bottom. A member pointer goes with
+// each name so the two cannot drift apart.
+#define NAMED(member) &Form1::member, #member
+
+struct ParameterRowLayout
+{
+    QLabel *Form1::*label;
+    const char *labelName;
+    const char *caption;
+    int labelWidth;
+    int labelHeight;
+    QLineEdit *Form1::*current;
+    const char *currentName;
+    QScrollBar *Form1::*scroll;
+    const char *scrollName;
+    int minimum;
+    int maximum;
+    int start;
+    QLineEdit *Form1::*newValue;
+    const char *newValueName;
+    QPushButton *Form1::*test;
+    const char *testName;
+    QPushButton *Form1::*store;
+    const char *storeName;
+};
+
+const ParameterRowLayout parameterRows[] = {
+    {NAMED(Label1), "P0 - (velocity limit)", 2415, 255, NAMED(Text1), NAMED(HScroll3), 1, 1000, 1,
+     NAMED(Text10), NAMED(Command1), NAMED(Command12)},
+    {NAMED(Label2), "P1 - (velocity feedback)", 2535, 255, NAMED(Text2), NAMED(HScroll4), 1, 9999, 1,
+     NAMED(Text11), NAMED(Command13), NAMED(Command2)},
+    {NAMED(Label3), "P2 - (P gain)", 2535, 255, NAMED(Text3), NAMED(HScroll5), 1, 9999, 1,
+     NAMED(Text12), NAMED(Command14), NAMED(Command21)},
+    {NAMED(Label4), "P3 - (I gain)", 2775, 255, NAMED(Text4), NAMED(HScroll6), 1, 1000, 1,
+     NAMED(Text13), NAMED(Command15), NAMED(Command22)},
+    {NAMED(Label5), "P4 - (torque limit)", 2775, 255, NAMED(Text5), NAMED(HScroll7), 1, 1000, 1,
+     NAMED(Text14), NAMED(Command16), NAMED(Command23)},
+    {NAMED(Label6), "P5 - (EMF)", 3255, 375, NAMED(Text6), NAMED(HScroll8), 1, 9999, 1,
+     NAMED(Text15), NAMED(Command17), NAMED(Command24)},
+    {NAMED(Label7), "P6 - (gear ratio)", 2895, 255, NAMED(Text7), NAMED(HScroll9), 1, 4096, 256,
+     NAMED(Text16), NAMED(Command18), NAMED(Command25)},
+    {NAMED(Label8), "P7 - (D gain)", 2535, 255, NAMED(Text8), NAMED(HScroll10), 1, 9999, 1,
+     NAMED(Text17), NAMED(Command19), NAMED(Command26)},
+};
+
+#undef NAMED
+
+constexpr int FirstRowTop = 480;
+constexpr int RowPitch = 360;
+
+void buildParameterFrame(Form1 &form)
+{
+    QGroupBox *box = form.Frame1 =
+        frame(&form, "Frame1", QStringLiteral("Paraméterek módosítása"), {120, 120, 9975, 4815});
+
+    form.Label15 = label(box, "Label15", QStringLiteral("Aktuális értékek"), {2760, 240, 1215, 255});
+    form.Label16 = label(box, "Label16", QStringLiteral("Új értékek"), {6600, 240, 2175, 255});
+
+    int top = FirstRowTop;
+    for (const ParameterRowLayout &row : parameterRows) {
+        // The label goes in first so that the current value box, made after
+        // it, covers the end of a label that reaches under the box.
+        QLabel *lab = label(box, row.labelName, QString::fromUtf8(row.caption),
+                                {240, top, row.labelWidth, row.labelHeight}, FontKey::A);
+
+        QLineEdit *current = textBox(box, row.currentName, {2760, top, 975, 285}, FontKey::A, 0, true);
+        // After setReadOnly, which puts back the arrow pointer of its own.
+        current->setCursor(Qt::ForbiddenCursor);
+        form.*row.current = current;
+
+        form.*row.label = lab; lab->raise();
+        form.*row.scroll = scrollBar(box, row.scrollName, {3960, top, 2415, 255}, row.minimum,
+                                     row.maximum, row.start);
+        form.*row.newValue =
+            textBox(box, row.newValueName, {6600, top, 975, 285}, FontKey::A, NewValueLength, true);
+        form.*row.test = button(box, row.testName, QStringLiteral("TESZT"), {7680, top, 975, 255});
+        form.*row.store = button(box, row.storeName, QStringLiteral("MENT"), {8760, top, 975, 255});
+        top += RowPitch;
+    }
+
+    // The first new value box has a white background of its own; the others
+    // keep the system's text box background until the program colours them.
+    QPalette white = form.Text10->palette();
+    white.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
+    form.Text10->setPalette(white);
+
+    form.Command3 =
+        button(box, "Command3", QStringLiteral("Mind KIOLVAS"), {2760, 3360, 975, 495}, FontKey::F);
+    form.Command27 =
+        button(box, "Command27", QStringLiteral("Mind TESZT"), {7680, 3360, 975, 495}, FontKey::E);
+    form.Command20 =
+        button(box, "Command20", QStringLiteral("Mind MENT"), {8760, 3360, 975, 495}, FontKey::E);
+
+    form.Check1 = place(new QCheckBox(QStringLiteral("Kiválasztás esetén a scroll bar értékét az aktív "
+                                                     "boxba és microcontrollerbe azonnal elküldöd teszt "
+                                                     "módban."),
+                                      box),
+                        "Check1", {240, 4320, 9495, 255}, FontKey::B);
+}
+
+void buildMotorTestFrame(Form1 &form)
+{
+    QGroupBox *box = form.Frame2 =
+        frame(&form, "Frame2", QStringLiteral("Motor teszt"), {10200, 120, 2535, 4815});
+
+    form.Command31 = button(box, "Command31", QStringLiteral("Feszültségvezérelt futás"),
+                            {240, 480, 2055, 495}, FontKey::B);
+    form.Command32 = button(box, "Command32", QStringLiteral(" PID szabályozott futás"),
+                            {240, 1080, 2055, 495}, FontKey::B);
+    form.Command28 = button(box, "Command28", QStringLiteral("Léptetés P0 sebességen"),
+                            {240, 1680, 2055, 495}, FontKey::B);
+
+    form.Label12 = label(box, "Label12", QStringLiteral("Lépés iránya :"), {240, 2400, 975, 255});
+    form.Option1 = place(new QRadioButton(QStringLiteral("+"), box), "Option1", {1440, 2400, 495, 255},
+                         FontKey::D);
+    form.Option2 = place(new QRadioButton(QStringLiteral("-"), box), "Option2", {1920, 2400, 375, 255},
+                         FontKey::D);
+
+    form.Label11 = label(box, "Label11", QStringLiteral("Lépés száma :"), {240, 2880, 1215, 375});
+    form.Text9 = textBox(box, "Text9", {1440, 2880, 855, 285}, FontKey::C, StepCountLength, false);
+    form.Text9->setText(QStringLiteral("500"));
+
+    form.Command34 = button(box, "Command34", QStringLiteral("STOP"), {240, 3360, 2055, 495}, FontKey::E);
+    form.Label9 = label(box, "Label9", QStringLiteral("Fordulatszám "), {240, 3960, 1095, 255});
+    form.HScroll2 = scrollBar(box, "HScroll2", {240, 4200, 2055, 375}, 0, 250, 30);
+
+    // The third direction button never shows; selecting it clears "+" and "-".
+    form.Option3 = new QRadioButton(box);
+    form.Option3->setObjectName(QStringLiteral("Option3"));
+    form.Option3->hide();
+
+    // Holds the speed setting of the motor test panel, starting at the
+    // speed scroll bar's start value.
+    form.Label13 = new QLabel(QStringLiteral("30"), box);
+    form.Label13->setObjectName(QStringLiteral("Label13"));
+    form.Label13->hide();
+
+    form.directionGroup = new QButtonGroup(&form);
+    form.directionGroup->setObjectName(QStringLiteral("directionGroup"));
+    form.directionGroup->setExclusive(true);
+    form.directionGroup->addButton(form.Option1, 1);
+    form.directionGroup->addButton(form.Option2, 2);
+    form.directionGroup->addButton(form.Option3, 3);
+    form.Option1->setChecked(true);
+}
+
+void buildParameterListFrame(Form1 &form)
+{
+    QGroupBox *box = form.Frame3 =
+        frame(&form, "Frame3", QStringLiteral("Mentett paraméterlisták"), {120, 5040, 12615, 2175});
+
+    form.List1 = place(new QListWidget(box), "List1", {240, 240, 9495, 1740}, FontKey::A);
+    form.List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    form.List1->setSortingEnabled(false);
+    // Mouse moves over the rows arrive at the viewport.
+    form.List1->viewport()->setMouseTracking(true);
+
+    form.Command36 = button(box, "Command36", QStringLiteral("Paramétersor betöltés"),
+                            {10320, 240, 2055, 495}, FontKey::B);
+    form.Command30 = button(box, "Command30", QStringLiteral("Paramétersor törlés"),
+                            {10320, 840, 2055, 495}, FontKey::B);
+    form.Command29 = button(box, "Command29", QStringLiteral("Paraméterlista frissítés"),
+                            {10320, 1440, 2055, 495}, FontKey::B);
+}
+
+void buildStatusBar(Form1 &form)
+{
+    form.StatusBar1 = place(new StatusBar(&form), "StatusBar1", {0, 7335, ClientWidth, 375});
+    form.StatusBar1->portPanel->setMouseTracking(true);
+    form.StatusBar1->helpPanel->setMouseTracking(true);
+}
+
+// Controls that stand for internal operations and state; they are never shown.
+QPushButton *hiddenButton(Form1 &form, const QString &name, const QString &caption)
+{
+    auto *control = new QPushButton(caption, &form);
+    control->setObjectName(name);
+    control->setAutoDefault(false);
+    control->hide();
+    return control;
+}
+
+void buildHiddenControls(Form1 &form)
+{
+    QPushButton *Form1::*const readButtons[] = {&Form1::Command4, &Form1::Command5, &Form1::Command6,
+                                                 &Form1::Command7, &Form1::Command8, &Form1::Command9,
+                                                 &Form1::Command10, &Form1::Command11};
+    int n = 0;
+    for (QPushButton *Form1::*member : readButtons) {
+        form.*member = hiddenButton(form, QStringLiteral("Command%1").arg(4 + n),
+                                    QStringLiteral("P%1 Kiolvas").arg(n));
+        ++n;
+    }
+    form.Command33 = hiddenButton(form, QStringLiteral("Command33"), QStringLiteral("Léptetés mód"));
+    form.Command35 = hiddenButton(form, QStringLiteral("Command35"), QStringLiteral("Töröl"));
+    form.Command37 =
+        hiddenButton(form, QStringLiteral("Command37"), QStringLiteral("Paraméterlista mentése filébe"));
+    form.Command38 = hiddenButton(form, QStringLiteral("Command38"), QStringLiteral("Command38"));
+
+    form.txtelkuld = new QLineEdit(QStringLiteral("Text19"), &form);
+    form.txtelkuld->setObjectName(QStringLiteral("txtelkuld"));
+    form.txtelkuld->hide();
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(Caption);
+    setWindowIcon(appIcon());
+    setFixedSize(px(ClientWidth), px(ClientHeight));
+    setMouseTracking(true);
+
+    buildParameterFrame(*this);
+    buildMotorTestFrame(*this);
+    buildParameterListFrame(*this);
+    buildStatusBar(*this);
+    buildHiddenControls(*this);
+
+    centreOnScreen();
+}
+
+Form1::~Form1() = default;
+
+void Form1::setMousePointer(MousePointer pointer)
+{
+    m_pointer = pointer;
+    setCursor(pointer == MousePointer::Busy ? Qt::WaitCursor : Qt::ArrowCursor);
+}
+
+void Form1::centreOnScreen()
+{
+    QScreen *target = screen();
+    if (!target)
+        target = QGuiApplication::primaryScreen();
+    if (!target)
+        return;
+    QRect area = frameGeometry();
+    area.moveCenter(target->availableGeometry().center());
+    move(area.topLeft());
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeRequest || m_closeRequest())
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,173 @@
+// The shared number reading and writing, in a point-decimal and a
+// comma-decimal (Hungarian) locale.
+#include "common/numbers.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QLocale pointLocale()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+QLocale commaLocale()
+{
+    return QLocale(QLocale::Hungarian, QLocale::Hungary);
+}
+
+} // namespace
+
+class TestNumbers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsNumbers_data();
+    void readsNumbers();
+    void rejectsNonNumbers_data();
+    void rejectsNonNumbers();
+    void overflowReadsAsInfinity();
+    void floorText_data();
+    void floorText();
+    void writeShortest_data();
+    void writeShortest();
+};
+
+void TestNumbers::readsNumbers_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    const QLocale point = pointLocale();
+    const QLocale comma = commaLocale();
+    QTest::newRow("point: plain") << point << "1000" << 1000.0;
+    QTest::newRow("point: blanks around") << point << "  1000 " << 1000.0;
+    QTest::newRow("point: blank then 5") << point << " 5" << 5.0;
+    QTest::newRow("point: trailing comma") << point << "1000," << 1000.0;
+    QTest::newRow("point: comma is a group separator") << point << "1,5" << 15.0;
+    QTest::newRow("point: fraction") << point << "12.7" << 12.7;
+    QTest::newRow("point: negative fraction") << point << "-0.5" << -0.5;
+    QTest::newRow("point: plus sign") << point << "+3" << 3.0;
+    QTest::newRow("point: leading zeros") << point << "007" << 7.0;
+    QTest::newRow("point: exponent") << point << "1e3" << 1000.0;
+    QTest::newRow("point: negative exponent") << point << "1.5E-1" << 0.15;
+    QTest::newRow("point: leading point") << point << ".5" << 0.5;
+    QTest::newRow("point: trailing point") << point << "3." << 3.0;
+    QTest::newRow("comma: fraction") << comma << "12,7" << 12.7;
+    QTest::newRow("comma: trailing comma") << comma << "1000," << 1000.0;
+    QTest::newRow("comma: 1,5") << comma << "1,5" << 1.5;
+    QTest::newRow("comma: 0,4") << comma << "0,4" << 0.4;
+    QTest::newRow("comma: -3,5") << comma << "-3,5" << -3.5;
+    QTest::newRow("comma: blank group separator") << comma << "1 000" << 1000.0;
+    QTest::newRow("comma: no-break group separator") << comma << QString::fromUtf8("1\u00a0000") << 1000.0;
+    QTest::newRow("comma: exponent") << comma << "1e3" << 1000.0;
+}
+
+void TestNumbers::readsNumbers()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    const auto number = readNumber(text, locale);
+    QVERIFY2(number.has_value(), qPrintable(text));
+    QCOMPARE(*number, expected);
+}
+
+void TestNumbers::rejectsNonNumbers_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+
+    for (const QLocale &locale : {pointLocale(), commaLocale()}) {
+        const QString tag = locale.decimalPoint() == u"." ? QStringLiteral("point: ") : QStringLiteral("comma: ");
+        QTest::newRow(qPrintable(tag + "empty")) << locale << "";
+        QTest::newRow(qPrintable(tag + "blanks")) << locale << "   ";
+        QTest::newRow(qPrintable(tag + "letters")) << locale << "abc";
+        QTest::newRow(qPrintable(tag + "digits then letter")) << locale << "500a";
+        QTest::newRow(qPrintable(tag + "lone minus")) << locale << "-";
+        QTest::newRow(qPrintable(tag + "lone plus")) << locale << "+";
+        QTest::newRow(qPrintable(tag + "lone decimal separator")) << locale << locale.decimalPoint();
+        QTest::newRow(qPrintable(tag + "lone comma")) << locale << ",";
+        QTest::newRow(qPrintable(tag + "exponent without digits")) << locale << "1e";
+        QTest::newRow(qPrintable(tag + "two signs")) << locale << "--5";
+        QTest::newRow(qPrintable(tag + "blank inside sign")) << locale << "- 5 x";
+        QTest::newRow(qPrintable(tag + "colon")) << locale << "1000:";
+        QTest::newRow(qPrintable(tag + "NUL")) << locale << QString(QChar(0));
+    }
+    QTest::newRow("point: two decimal points") << pointLocale() << "1.2.3";
+    QTest::newRow("comma: point is no separator") << commaLocale() << "12.7";
+}
+
+void TestNumbers::rejectsNonNumbers()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QVERIFY2(!readNumber(text, locale).has_value(), qPrintable(text));
+    QVERIFY(!readWholeNumberText(text, locale).has_value());
+}
+
+void TestNumbers::overflowReadsAsInfinity()
+{
+    const auto huge = readNumber(QStringLiteral("1e999"), pointLocale());
+    QVERIFY(huge.has_value());
+    QVERIFY(std::isinf(*huge) && *huge > 0);
+    const auto negative = readNumber(QStringLiteral("-9e400"), commaLocale());
+    QVERIFY(negative.has_value());
+    QVERIFY(std::isinf(*negative) && *negative < 0);
+    // Too large for a whole-number text: not a usable number.
+    QVERIFY(!readWholeNumberText(QStringLiteral("1e999"), pointLocale()).has_value());
+}
+
+void TestNumbers::floorText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole") << 1000.0 << "1000";
+    QTest::newRow("fraction") << 12.7 << "12";
+    QTest::newRow("negative fraction") << -0.5 << "-1";
+    QTest::newRow("negative half") << -3.5 << "-4";
+    QTest::newRow("small positive") << 0.4 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("large") << 1e20 << "100000000000000000000";
+}
+
+void TestNumbers::floorText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(::floorText(value), expected);
+}
+
+void TestNumbers::writeShortest_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("point: 240/100") << pointLocale() << 240.0 / 100 << "2.4";
+    QTest::newRow("point: 1000/100") << pointLocale() << 1000.0 / 100 << "10";
+    QTest::newRow("point: 155/100") << pointLocale() << 155.0 / 100 << "1.55";
+    QTest::newRow("point: 501/4") << pointLocale() << 501.0 / 4 << "125.25";
+    QTest::newRow("point: -8/4") << pointLocale() << -8.0 / 4 << "-2";
+    QTest::newRow("point: no group separator") << pointLocale() << 1234567.0 << "1234567";
+    QTest::newRow("point: zero") << pointLocale() << 0.0 << "0";
+    QTest::newRow("comma: 501/4") << commaLocale() << 501.0 / 4 << "125,25";
+    QTest::newRow("comma: 240/100") << commaLocale() << 240.0 / 100 << "2,4";
+    QTest::newRow("comma: negative") << commaLocale() << -0.25 << "-0,25";
+    QTest::newRow("comma: no group separator") << commaLocale() << 1234567.5 << "1234567,5";
+}
+
+void TestNumbers::writeShortest()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(::writeShortest(value, locale), expected);
+}
+
+QTEST_APPLESS_MAIN(TestNumbers)
+#include "test_numbers.moc"

@@ -1,0 +1,117 @@
+// The real serial port path, over a pseudo-terminal pair that the test opens
+// itself: line settings, one write per line, the wait and the take, and a
+// port that is already held reported as in use.
+#include "link/commandlines.h"
+#include "link/controllerlink.h"
+#include "link/serialportdevice.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+// The board's end of a pseudo-terminal pair.
+class PtyBoard
+{
+public:
+    PtyBoard()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
+            m_devicePath = QString::fromLocal8Bit(::ptsname(m_master));
+    }
+    ~PtyBoard()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    QString devicePath() const { return m_devicePath; }
+
+    QByteArray readAvailable(int timeoutMs)
+    {
+        QByteArray all;
+        pollfd pfd{m_master, POLLIN, 0};
+        while (::poll(&pfd, 1, timeoutMs) > 0 && (pfd.revents & POLLIN)) {
+            char buffer[256];
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            all.append(buffer, n);
+            timeoutMs = 50;
+        }
+        return all;
+    }
+    void send(const QByteArray &bytes) { QCOMPARE(::write(m_master, bytes.constData(), bytes.size()), bytes.size()); }
+
+private:
+    int m_master = -1;
+    QString m_devicePath;
+};
+
+} // namespace
+
+class TestSerialPort : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void talksOverAPseudoTerminal();
+    void portHeldElsewhereIsInUse();
+    void missingPortIsAFailure();
+    void comPortNameOnThisSystem();
+};
+
+void TestSerialPort::talksOverAPseudoTerminal()
+{
+    PtyBoard board;
+    QVERIFY(!board.devicePath().isEmpty());
+    SerialPortDevice device;
+    QCOMPARE(device.open(board.devicePath(), ControllerLink::Settings), SerialDevice::OpenResult::Opened);
+    ControllerLink link(device);
+    QVERIFY(link.isOpen());
+
+    link.sendLine(StorePair("1000"));
+    QCOMPARE(board.readAvailable(2000), QByteArray("1000\rW 0\r"));
+
+    QTimer::singleShot(30, this, [&] { board.send("OK\r\n"); });
+    link.waitForReply();
+    QVERIFY(device.bytesWaiting() >= 1);
+    QTRY_COMPARE(device.bytesWaiting(), 4);
+    QCOMPARE(link.takeInput(), QStringLiteral("OK\r\n"));
+    QCOMPARE(device.bytesWaiting(), 0);
+}
+
+void TestSerialPort::portHeldElsewhereIsInUse()
+{
+    PtyBoard board;
+    SerialPortDevice first;
+    QCOMPARE(first.open(board.devicePath(), ControllerLink::Settings), SerialDevice::OpenResult::Opened);
+    SerialPortDevice second;
+    QCOMPARE(second.open(board.devicePath(), ControllerLink::Settings), SerialDevice::OpenResult::InUse);
+    QVERIFY(!second.isOpen());
+    first.close();
+    QCOMPARE(second.open(board.devicePath(), ControllerLink::Settings), SerialDevice::OpenResult::Opened);
+}
+
+void TestSerialPort::missingPortIsAFailure()
+{
+    SerialPortDevice device;
+    QCOMPARE(device.open(QStringLiteral("/dev/zem-no-such-port"), ControllerLink::Settings),
+             SerialDevice::OpenResult::Failed);
+    QVERIFY(!device.isOpen());
+}
+
+void TestSerialPort::comPortNameOnThisSystem()
+{
+    const QString expected = QFileInfo::exists(QStringLiteral("/dev/COM1")) ? QStringLiteral("/dev/COM1")
+                                                                            : QStringLiteral("/dev/ttyS0");
+    QCOMPARE(ControllerLink::portName(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestSerialPort)
+#include "test_serialport.moc"
