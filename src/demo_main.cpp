@@ -1,6 +1,7 @@
 // The terminal on a simulated board inside the same process, paced like the
 // real 38400-baud line, so that it can be tried without hardware.
 #include "sim/simulateddevice.h"
+#include "ui/form1.h"
 #include "ui/qtdialogs.h"
 #include "ui/terminal.h"
 

@@ -1,4 +1,5 @@
 #include "link/serialportdevice.h"
+#include "ui/form1.h"
 #include "ui/qtdialogs.h"
 #include "ui/terminal.h"
 

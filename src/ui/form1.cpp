@@ -190,7 +190,7 @@ void buildParameterFrame(Form1 &form)
     for (const ParameterRowLayout &row : parameterRows) {
         // The label goes in first so that the current value box, made after
         // it, covers the end of a label that reaches under the box.
-        QLabel *lab = label(box, row.labelName, QString::fromUtf8(row.caption),
+        form.*row.label = label(box, row.labelName, QString::fromUtf8(row.caption),
                                 {240, top, row.labelWidth, row.labelHeight}, FontKey::A);
 
         QLineEdit *current = textBox(box, row.currentName, {2760, top, 975, 285}, FontKey::A, 0, true);
@@ -198,7 +198,6 @@ void buildParameterFrame(Form1 &form)
         current->setCursor(Qt::ForbiddenCursor);
         form.*row.current = current;
 
-        form.*row.label = lab; lab->raise();
         form.*row.scroll = scrollBar(box, row.scrollName, {3960, top, 2415, 255}, row.minimum,
                                      row.maximum, row.start);
         form.*row.newValue =
