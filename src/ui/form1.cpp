@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace {
 
@@ -86,15 +88,42 @@ QLabel *label(QWidget *container, const char *name, const QString &caption, Twip
     auto *control = place(new QLabel(caption, container), name, at, font);
     control->setTextFormat(Qt::PlainText);
     control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    control->setWordWrap(true);
     control->setAutoFillBackground(false);
     return control;
 }
 
+// A push button whose caption breaks between words onto further lines when
+// it is wider than the button, so the tall two-line buttons ("Mind
+// KIOLVAS") read whole. It adds no signals or properties of its own and
+// stays a plain QPushButton to everyone else.
+class WrappingButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+
+        QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        if (option.state & (QStyle::State_On | QStyle::State_Sunken))
+            area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+        painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(),
+                             caption, QPalette::ButtonText);
+    }
+};
+
 QPushButton *button(QWidget *container, const char *name, const QString &caption, Twips at,
                     FontKey font = FontKey::Default)
 {
-    auto *control = place(new QPushButton(caption, container), name, at, font);
+    auto *control = place(new WrappingButton(caption, container), name, at, font);
     control->setAutoDefault(false);
     return control;
 }
@@ -337,7 +366,16 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
+    // Where the system lacks it, the Windows dialog face is drawn with
+    // Arial, whose widths are close, rather than a wider generic face.
+    QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"));
+
     setObjectName(QStringLiteral("Form1"));
+    // The window's own font, used by every control without a font of its
+    // own: the classic 8.25 pt dialog size, which the fixed layout is made for.
+    QFont windowFont(QStringLiteral("Arial"));
+    windowFont.setPointSizeF(8.25);
+    setFont(windowFont);
     setWindowTitle(Caption);
     setWindowIcon(appIcon());
     setFixedSize(px(ClientWidth), px(ClientHeight));
