@@ -2,15 +2,11 @@
 
 #include "link/linesettings.h"
 
-#include <QTimer>
-
-#include <algorithm>
-#include <cmath>
-
 SimulatedDevice::SimulatedDevice(QObject *parent)
     : SerialDevice(parent)
 {
-    m_clock.start();
+    m_line.setPaced(false);
+    connect(&m_line, &BoardLine::bytesReady, this, &SimulatedDevice::deliver);
 }
 
 SerialDevice::OpenResult SimulatedDevice::open(const QString &, const QString &settings)
@@ -19,7 +15,7 @@ SerialDevice::OpenResult SimulatedDevice::open(const QString &, const QString &s
         return OpenResult::InUse;
     if (const auto line = LineSettings::parse(settings)) {
         const int bitsPerByte = 1 + line->dataBits + (line->parity == 'N' ? 0 : 1) + line->stopBits;
-        m_byteTimeUs = bitsPerByte * 1e6 / line->baudRate;
+        m_line.setByteTimeNs(qint64(bitsPerByte) * 1000000000LL / line->baudRate);
     }
     m_open = true;
     return OpenResult::Opened;
@@ -27,40 +23,16 @@ SerialDevice::OpenResult SimulatedDevice::open(const QString &, const QString &s
 
 void SimulatedDevice::close()
 {
+    // Replies still on their way when the port closes are lost.
     m_open = false;
     m_received.clear();
-    ++m_generation;
+    m_line.dropPendingReplies();
 }
 
 void SimulatedDevice::write(const QByteArray &bytes)
 {
-    if (!m_open)
-        return;
-    const QByteArray reply = m_board.receive(bytes);
-    if (!m_paced) {
-        if (!reply.isEmpty()) {
-            const int generation = m_generation;
-            QTimer::singleShot(0, this, [this, reply, generation] {
-                if (generation == m_generation)
-                    deliver(reply);
-            });
-        }
-        return;
-    }
-    // The written bytes cross the line one after the other, then the reply
-    // comes back the same way.
-    const double nowUs = m_clock.nsecsElapsed() / 1000.0;
-    const double sentUs = std::max(nowUs, m_lineFreeAtUs) + bytes.size() * m_byteTimeUs;
-    const double repliedUs = sentUs + reply.size() * m_byteTimeUs;
-    m_lineFreeAtUs = repliedUs;
-    if (reply.isEmpty())
-        return;
-    const int delayMs = int(std::ceil((repliedUs - nowUs) / 1000.0));
-    const int generation = m_generation;
-    QTimer::singleShot(delayMs, Qt::PreciseTimer, this, [this, reply, generation] {
-        if (generation == m_generation)
-            deliver(reply);
-    });
+    if (m_open)
+        m_line.receive(bytes);
 }
 
 QByteArray SimulatedDevice::takeAll()
