@@ -375,10 +375,6 @@ void TestMotorTest::cleanStepCount()
         }
     }
 
-    // The shared floorText writes a large double's exact binary value
-    // (1e99 as 9999...), not the number typed; reported for a fix there.
-    QEXPECT_FAIL("1e99 pasted keeps four digits", "floorText writes 1e99 as 99...9", Continue);
-    QEXPECT_FAIL("1e999 pasted is cut to 1e99", "floorText writes 1e99 as 99...9", Continue);
     QCOMPARE(box->text(), after);
     QVERIFY(box->text().isEmpty() || readWholeNumberText(box->text()) == box->text());
     QCOMPARE(m_dialogs.shown.size(), messages);
