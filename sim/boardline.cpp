@@ -6,10 +6,17 @@ BoardLine::BoardLine(BoardModel &board, QObject *parent)
     : QObject(parent)
     , m_board(board)
 {
-    m_clock.start();
+    m_elapsed.start();
+    m_clock = [this] { return m_elapsed.nsecsElapsed(); };
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &BoardLine::handOverDue);
+}
+
+void BoardLine::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    m_inFreeNs = m_outFreeNs = 0;
 }
 
 void BoardLine::receive(const QByteArray &bytes)

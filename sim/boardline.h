@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 
 // The board's end of the serial line: the bytes the terminal writes go into
 // the board model, and the board's replies come back.
@@ -41,6 +42,11 @@ public:
 
     BoardModel &board() { return m_board; }
 
+    // The clock the line keeps its times by, in nanoseconds; by default a
+    // monotonic one started with the line. Tests set their own.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
+
     // Bytes from the terminal. Every line they complete is handled at once
     // and reported; its reply is handed over when it is due.
     void receive(const QByteArray &bytes);
@@ -48,6 +54,10 @@ public:
     // Forgets every reply not handed over yet (the terminal closed the port).
     void dropPendingReplies();
     bool hasPendingReplies() const { return !m_replies.empty(); }
+
+    // Hands over every reply byte that is due by now. A timer runs it when
+    // the next byte is due; a test with its own clock may run it itself.
+    void handOverDue();
 
 signals:
     // A complete line the board received, without its carriage return.
@@ -65,13 +75,13 @@ private:
         qsizetype handedOver = 0;
     };
 
-    qint64 nowNs() const { return m_clock.nsecsElapsed(); }
+    qint64 nowNs() const { return m_clock(); }
     qint64 effectiveByteNs() const { return m_paced ? m_byteNs : 0; }
-    void handOverDue();
     void armTimer();
 
     BoardModel &m_board;
-    QElapsedTimer m_clock;
+    QElapsedTimer m_elapsed;
+    Clock m_clock;
     QTimer m_timer;
     std::deque<Reply> m_replies;
     qint64 m_byteNs = DefaultByteTimeNs;
