@@ -59,7 +59,8 @@ QStringList ParamListFile::splitLines(const QByteArray &bytes)
 
 bool ParamListFile::encodeLine(const QString &text, QByteArray &bytes)
 {
-    if (text.contains(CarriageReturn) || text.contains(LineFeed))
+    // A CR would end the line; an LF is an ordinary character of it.
+    if (text.contains(CarriageReturn))
         return false;
     QStringEncoder encoder(Encoding.constData());
     if (!encoder.isValid())
@@ -115,10 +116,12 @@ bool ParamListFile::readExisting(QByteArray &bytes) const
 
 ParamListFile::WriteResult ParamListFile::replaceContent(const QByteArray &bytes) const
 {
+    // Unbuffered, so that a failing write shows in what write() returns: a
+    // buffered write can fail in the flush of commit() and still be committed.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return WriteResult::Failed;
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
         file.cancelWriting(); // the file itself is left as it was
         return WriteResult::Failed;
     }

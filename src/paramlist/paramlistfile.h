@@ -30,7 +30,7 @@ public:
 
     enum class WriteResult {
         Written,
-        NotStorable, // a line is not one line of Windows-1250 text; nothing written
+        NotStorable, // a line holds a CR or a character outside Windows-1250; nothing written
         Failed,      // the file could not be written; its content is unchanged
     };
 
@@ -56,8 +56,9 @@ public:
     // The file's lines from its bytes, by the rules above.
     static QStringList splitLines(const QByteArray &bytes);
 
-    // True when text can be stored unchanged as one line of the file: every
-    // character exists in Windows-1250, and there is no CR or LF in it.
+    // True when text can be stored unchanged as one line of the file and read
+    // back as the same line: every character exists in Windows-1250, and
+    // there is no CR in it (an LF is an ordinary character of a line).
     static bool isStorableLine(const QString &text);
 
 private:

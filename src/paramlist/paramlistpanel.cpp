@@ -189,7 +189,9 @@ void ParamListPanel::appendRowToFile()
         m_dialogs.inform(SaveDropped);
         return;
     }
-    if (!ParamListFile::isStorableLine(comment)) {
+    // The comment is stored exactly as typed or not at all: it must be one
+    // line of the file's code page.
+    if (comment.contains(u'\r') || comment.contains(u'\n') || !ParamListFile::isStorableLine(comment)) {
         m_dialogs.warn(QStringLiteral(
             "A komment nem menthető: csak egy sorból állhat, és csak a közép-európai (Windows-1250) "
             "kódlap betűit tartalmazhatja. Semmi nem lett mentve, írd be a kommentet másképp."));
@@ -217,7 +219,7 @@ void ParamListPanel::appendRowToFile()
         break;
     case ParamListFile::WriteResult::NotStorable:
         m_dialogs.warn(QStringLiteral("A paramétersor nem menthető, mert egy értéke nem írható a file "
-                                      "egy sorába. Semmi nem lett mentve."));
+                                      "sorába. Semmi nem lett mentve."));
         return;
     case ParamListFile::WriteResult::Failed:
         m_dialogs.warn(QStringLiteral("A paramétersor mentése nem sikerült, mert a ") + m_file.nativePath()
