@@ -110,7 +110,7 @@ void TestSerialPort::comPortNameOnThisSystem()
 {
     const QString expected = QFileInfo::exists(QStringLiteral("/dev/COM1")) ? QStringLiteral("/dev/COM1")
                                                                             : QStringLiteral("/dev/ttyS0");
-    QCOMPARE(ControllerLink::portName(), expected);
+    QCOMPARE(ControllerLink::comPortName(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSerialPort)

@@ -64,7 +64,7 @@ void TestStartup::portInUseEndsBeforeWindowAndList()
     QVERIFY(!terminal.start());
 
     QCOMPARE(m_exits, 1);
-    QCOMPARE(m_device.lastPortName, ControllerLink::portName());
+    QCOMPARE(m_device.lastPortName, ControllerLink::comPortName());
     QCOMPARE(m_device.lastSettings, QStringLiteral("38400,N,8,1"));
     QCOMPARE(m_dialogs.shown.size(), 1);
     QCOMPARE(m_dialogs.shown[0].kind, ScriptedDialogs::Kind::Inform);

@@ -3,13 +3,14 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-ControllerLink::ControllerLink(SerialDevice &device, QObject *parent)
+ControllerLink::ControllerLink(SerialDevice &device, const QString &portName, QObject *parent)
     : QObject(parent)
     , m_device(device)
+    , m_portName(portName.isEmpty() ? comPortName() : portName)
 {
 }
 
-QString ControllerLink::portName()
+QString ControllerLink::comPortName()
 {
 #ifdef Q_OS_WIN
     return QStringLiteral("COM%1").arg(PortNumber);
@@ -25,11 +26,11 @@ QString ControllerLink::portName()
 
 SerialDevice::OpenResult ControllerLink::openLink()
 {
-    const auto result = m_device.open(portName(), Settings);
+    const auto result = m_device.open(m_portName, Settings);
     if (result == SerialDevice::OpenResult::InUse)
         return result;
     if (!m_device.isOpen())
-        m_device.open(portName(), Settings);
+        m_device.open(m_portName, Settings);
     return m_device.isOpen() ? SerialDevice::OpenResult::Opened : result;
 }
 

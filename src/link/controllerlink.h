@@ -16,10 +16,13 @@ public:
     static constexpr int PortNumber = 1;
     static inline const QString Settings = QStringLiteral("38400,N,8,1");
 
-    explicit ControllerLink(SerialDevice &device, QObject *parent = nullptr);
+    // portName: the device to open; empty means COM1 (comPortName()).
+    explicit ControllerLink(SerialDevice &device, const QString &portName = QString(), QObject *parent = nullptr);
 
     // The device name of COM1 on this platform.
-    static QString portName();
+    static QString comPortName();
+    // The device this link opens.
+    QString portName() const { return m_portName; }
 
     // Opens COM1. When the port is in use the result says so and nothing else
     // is tried; otherwise a port that did not open is tried once more.
@@ -42,4 +45,5 @@ public:
 
 private:
     SerialDevice &m_device;
+    QString m_portName;
 };

@@ -11,7 +11,7 @@
 
 Terminal::Terminal(const Environment &environment)
     : m_window(std::make_unique<Form1>())
-    , m_link(std::make_unique<ControllerLink>(environment.device))
+    , m_link(std::make_unique<ControllerLink>(environment.device, environment.portName))
 {
     m_lifecycle = std::make_unique<ProgramLifecycle>(*m_link, environment.dialogs, *m_window,
                                                      environment.exitProcess);

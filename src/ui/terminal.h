@@ -26,6 +26,7 @@ public:
         Dialogs &dialogs;
         QString programFolder;              // where ZEMparam.txt lies
         std::function<void()> exitProcess;  // empty: end the process for real
+        QString portName = {};              // empty: COM1
     };
 
     explicit Terminal(const Environment &environment);
