@@ -33,7 +33,7 @@ const QString Break = QStringLiteral("\n\r");
 void setSystemBackground(QLineEdit *box)
 {
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, QApplication::palette(box).color(QPalette::Base));
+    palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
     box->setPalette(palette);
 }
 
