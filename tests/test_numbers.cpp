@@ -134,6 +134,7 @@ void TestNumbers::floorText_data()
     QTest::newRow("small positive") << 0.4 << "0";
     QTest::newRow("negative zero") << -0.0 << "0";
     QTest::newRow("large") << 1e20 << "100000000000000000000";
+    QTest::newRow("huge, written as its decimal") << 1e99 << "1" + QString(99, u'0');
 }
 
 void TestNumbers::floorText()

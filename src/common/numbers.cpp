@@ -127,7 +127,9 @@ QString floorText(double value)
     const double whole = std::floor(value);
     if (whole == 0.0)
         return QStringLiteral("0");
-    return QString::number(whole, 'f', 0);
+    // Shortest form: 1e99 is written as 1 and 99 zeros, not as the digits of
+    // the binary value nearest to it.
+    return QString::number(whole, 'f', QLocale::FloatingPointShortest);
 }
 
 QString writeShortest(double value, const QLocale &locale)

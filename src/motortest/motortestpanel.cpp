@@ -1,8 +1,18 @@
 #include "motortest/motortestpanel.h"
 
+#include "common/numbers.h"
+#include "link/commandlines.h"
 #include "link/controllerlink.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <cmath>
 
 MotorTestPanel::MotorTestPanel(Form1 &window, ControllerLink &link, Dialogs &dialogs, QObject *parent)
     : QObject(parent)
@@ -10,12 +20,98 @@ MotorTestPanel::MotorTestPanel(Form1 &window, ControllerLink &link, Dialogs &dia
     , m_link(link)
     , m_dialogs(dialogs)
 {
+    connect(m_window.Command34, &QPushButton::clicked, this, &MotorTestPanel::stopMotor);
+    connect(m_window.Command31, &QPushButton::clicked, this, &MotorTestPanel::runVoltageControlled);
+    connect(m_window.Command32, &QPushButton::clicked, this, &MotorTestPanel::runPidControlled);
+    connect(m_window.Command28, &QPushButton::clicked, this, &MotorTestPanel::stepMotor);
+    connect(m_window.Command33, &QPushButton::clicked, this, &MotorTestPanel::selectStepMode);
+    // The bar does not track its thumb: valueChanged comes from arrow and
+    // track clicks and once when a dragged thumb is let go.
+    connect(m_window.HScroll2, &QScrollBar::valueChanged, this, &MotorTestPanel::sendSpeed);
+    // textChanged, not textEdited: the box's own corrections run the rule
+    // again, nested inside the setText that makes them.
+    connect(m_window.Text9, &QLineEdit::textChanged, this, &MotorTestPanel::cleanStepCount);
 }
 
-void MotorTestPanel::stopMotor() {}
-void MotorTestPanel::runVoltageControlled() {}
-void MotorTestPanel::runPidControlled() {}
-void MotorTestPanel::stepMotor() {}
-void MotorTestPanel::selectStepMode() {}
-void MotorTestPanel::sendSpeed() {}
-void MotorTestPanel::cleanStepCount() {}
+void MotorTestPanel::clearDirection()
+{
+    // The direction group is exclusive: checking the hidden third button
+    // unchecks "+" and "-".
+    m_window.Option3->setChecked(true);
+}
+
+void MotorTestPanel::stopMotor()
+{
+    clearDirection();
+    m_link.sendLine(StopLine());
+    m_link.waitForReply();
+    m_link.sendLine(StepModeLine());
+    m_link.waitForReply();
+    m_link.sendLine(StepModeLine());
+}
+
+void MotorTestPanel::runVoltageControlled()
+{
+    stopMotor();
+    // A direction picked during the stop's waits does not survive the run.
+    clearDirection();
+    m_link.sendLine(VoltageModeLine());
+    m_link.waitForReply();
+    m_link.sendLine(SpeedLine(m_window.Label13->text()));
+    m_link.waitForReply();
+}
+
+void MotorTestPanel::runPidControlled()
+{
+    stopMotor();
+    m_link.sendLine(PidModeLine());
+    m_link.waitForReply();
+    m_link.sendLine(SpeedLine(m_window.Label13->text()));
+    m_link.waitForReply();
+}
+
+void MotorTestPanel::stepMotor()
+{
+    if (!m_window.Option1->isChecked() && !m_window.Option2->isChecked())
+        m_window.Option1->setChecked(true);
+    selectStepMode();
+    // Read after the wait: a direction clicked meanwhile is the one sent.
+    const QChar direction = m_window.Option1->isChecked() ? u'+' : u'-';
+    m_link.sendLine(StepLine(direction, m_window.Text9->text()));
+    m_link.waitForReply();
+    m_link.sendLine(EmptyLine());
+}
+
+void MotorTestPanel::selectStepMode()
+{
+    m_link.sendLine(StepModeLine());
+    m_link.waitForReply();
+}
+
+void MotorTestPanel::sendSpeed()
+{
+    m_window.Label13->setText(QString::number(m_window.HScroll2->value()));
+    m_link.sendLine(SpeedLine(m_window.Label13->text()));
+    m_link.waitForReply();
+}
+
+void MotorTestPanel::cleanStepCount()
+{
+    QLineEdit *box = m_window.Text9;
+    // Each setText below that changes the text runs this again, nested,
+    // before the statement after it.
+    if (box->text() == QStringLiteral("0"))
+        box->setText(QString());
+
+    const auto number = readNumber(box->text());
+    if (number && std::isfinite(*number)) {
+        // The box keeps the first four characters of a longer whole number
+        // ("1e99" gives "1000"); what it keeps is still a whole number, so
+        // the nested run finds nothing to change.
+        box->setText(floorText(*number));
+        return;
+    }
+
+    m_dialogs.inform(WholeNumberMessage, WholeNumberTitle);
+    box->setText(QString());
+}

@@ -3,14 +3,21 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class ControllerLink;
 class Dialogs;
 class Form1;
+class QLineEdit;
+class QString;
 
 // The parameter rows of the window: what the scroll bars, the new value
 // boxes and the instant-test check box do, reading the board's values, and
 // sending new values for a trial or a store.
+//
+// Every handler may run nested inside another one's wait for the board:
+// nothing here is locked or disabled, and each operation looks at the
+// controls at the moment it needs them.
 class ParameterEditor : public QObject
 {
     Q_OBJECT
@@ -35,7 +42,17 @@ public:
     void testAllParameters();
     void saveAllParameters();
 
+    // How "Mind KIOLVAS" reads a current value box: a text that reads as a
+    // number whose floor lies within -32768..32767 gives that floor; empty
+    // text, a lone blank, a reply text and anything beyond 16 bits give none.
+    static std::optional<int> toSigned16(const QString &text);
+
 private:
+    QLineEdit *currentBox(int n) const;
+    QLineEdit *newBox(int n) const;
+    // The system's window background colour, as the cleaning rule sets it.
+    static void setWindowBackground(QLineEdit *box);
+
     Form1 &m_window;
     ControllerLink &m_link;
     Dialogs &m_dialogs;
