@@ -89,6 +89,7 @@ private slots:
     void deleteWhoseRewriteFailsKeepsFile();
 
     void savesRowFromBoxes();
+    void saveKeepsLongComment();
     void saveWithoutAnyValueOfAParameter_data();
     void saveWithoutAnyValueOfAParameter();
     void saveWithoutComment_data();
@@ -511,6 +512,21 @@ void TestParamListPanel::savesRowFromBoxes()
     QCOMPARE(listRows(), (QStringList{"old row", row}));
     QVERIFY(selectedRows().isEmpty());
     QCOMPARE(window().txtelkuld->text(), row);
+}
+
+void TestParamListPanel::saveKeepsLongComment()
+{
+    startTerminal();
+    m_dialogs->clear(); // the missing file's message
+    setNewValues({"1", "2", "3", "4", "5", "6", "7", "8"});
+    const QString comment(40000, u'k'); // longer than a text box holds by default
+
+    m_dialogs->textAnswers = {comment};
+    QTest::mouseClick(window().Command37, Qt::LeftButton);
+
+    const QByteArray row = "< " + QByteArray(40000, 'k') + " > P0:1,P1:2,P2:3,P3:4,P4:5,P5:6,P6:7,P7:8<end>";
+    QCOMPARE(listFileBytes(), row + "\r\n");
+    QCOMPARE(listRows(), QStringList{QString::fromLatin1(row)});
 }
 
 void TestParamListPanel::saveWithoutAnyValueOfAParameter_data()
