@@ -1,14 +1,22 @@
 #pragma once
 
+#include "paramlist/paramlistfile.h"
+
 #include <QObject>
 #include <QString>
 
 class Dialogs;
 class Form1;
+class QListWidgetItem;
 
 // The frame of saved parameter lists: the rows of the list file in List1,
 // loading a row into the new value boxes, deleting a row, and appending the
 // current set with a comment.
+//
+// List1 is the panel's working copy of the file: one row per line, in file
+// order. Selections that the panel makes itself never count as the
+// operator's; only the operator's (mouse or keys) can bring up the notice
+// about an empty row.
 class ParamListPanel : public QObject
 {
     Q_OBJECT
@@ -24,8 +32,28 @@ public:
     void appendRowToFile();
     void emptyRowNotice();
 
+    const ParamListFile &listFile() const { return m_file; }
+
+    static inline const QString LoadFailureTitle = QStringLiteral("Hibás paramétersor betöltés");
+    static QString loadFailureMessage();
+    static QString missingValueMessage(int n);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The selected row, or -1 when none is selected.
+    int selectedRow() const;
+    QString selectedText() const;
+    void selectionChangedByOperatorOrProgram();
+    void rowClicked(QListWidgetItem *item);
+
     Form1 &m_window;
     Dialogs &m_dialogs;
     QString m_programFolder;
+    ParamListFile m_file;
+    // Set while the panel itself changes the rows or the selection of List1.
+    bool m_changingList = false;
+    // Whether the selection of List1 changed since the last mouse press on it.
+    bool m_selectionChangedSincePress = false;
 };
