@@ -4,6 +4,7 @@
 // is reported and leaves the file as it was.
 #include "paramlist/paramlistpanel.h"
 #include "support/fakedevice.h"
+#include "support/filesizelimit.h"
 #include "support/scripteddialogs.h"
 #include "ui/form1.h"
 #include "ui/terminal.h"
@@ -17,9 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 using Kind = ScriptedDialogs::Kind;
 
@@ -38,26 +37,6 @@ const QStringList EightEmpty{"", "", "", "", "", "", "", ""};
 // told from Text10's own white start colour.
 const QColor SystemBase(0xFF, 0xFF, 0xE0);
 
-// While it lives, no file of this process may grow beyond the given size: a
-// write past it fails as on a full disk (also for root).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_old{};
-};
 
 } // namespace
 

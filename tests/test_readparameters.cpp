@@ -5,6 +5,7 @@
 #include "params/parametereditor.h"
 #include "params/parametertable.h"
 #include "sim/boardmodel.h"
+#include "support/editorrig.h"
 #include "support/fakedevice.h"
 #include "support/scripteddialogs.h"
 #include "ui/form1.h"
@@ -21,15 +22,7 @@ using Chunks = QList<QByteArray>;
 
 namespace {
 
-struct Rig
-{
-    BoardModel board;
-    FakeDevice device;
-    ScriptedDialogs dialogs;
-    Form1 window;
-    ControllerLink link{device};
-    ParameterEditor editor{window, link, dialogs};
-};
+using Rig = EditorRig;
 
 QByteArray queryOf(int n)
 {

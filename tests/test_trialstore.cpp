@@ -6,6 +6,7 @@
 #include "params/parametereditor.h"
 #include "params/parametertable.h"
 #include "sim/boardmodel.h"
+#include "support/editorrig.h"
 #include "support/fakedevice.h"
 #include "support/scripteddialogs.h"
 #include "ui/form1.h"
@@ -25,14 +26,8 @@ using Pointers = QList<Pointer>;
 
 namespace {
 
-struct Rig
+struct Rig : EditorRig
 {
-    BoardModel board;
-    FakeDevice device;
-    ScriptedDialogs dialogs;
-    Form1 window;
-    ControllerLink link{device};
-    ParameterEditor editor{window, link, dialogs};
 
     Pointers pointers; // the window's pointer at each write
     int writesAtFirstDialog = -1;
