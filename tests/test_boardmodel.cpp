@@ -3,6 +3,7 @@
 // speed and steps. Malformed input never changes anything.
 #include "sim/boardmodel.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using Values = QList<int>;
@@ -58,6 +59,7 @@ private slots:
     void reportsWhereEachLineEnds();
     void overlongLineIsNotUnderstoodAndTheNextWorks();
     void storedValuesLoadedAtStartAreAlsoWorking();
+    void anyBytesGetOnlyWellShapedReplies();
 };
 
 void TestBoardModel::startsWithTheBoardsValues()
@@ -290,6 +292,30 @@ void TestBoardModel::storedValuesLoadedAtStartAreAlsoWorking()
     QCOMPARE(working(board), (Values{1, 2, 3, 4, 5, 6, 7, 8}));
     QCOMPARE(stored(board), (Values{1, 2, 3, 4, 5, 6, 7, 8}));
     QCOMPARE(board.receive("P7\r"), QByteArray("P7 8:\r\n"));
+}
+
+void TestBoardModel::anyBytesGetOnlyWellShapedReplies()
+{
+    // Lines of arbitrary bytes, the command letters weighted up so that many
+    // come close to real commands: every reply is either a query reply or a
+    // short answer without blank or colon, one reply per line.
+    const QByteArray alphabet = QByteArray("P0123456789-+ mSW:") + QByteArray("\0\x01\x7f\xff", 4);
+    QRandomGenerator random(20240131);
+    BoardModel board;
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray line;
+        const int length = random.bounded(8);
+        for (int k = 0; k < length; ++k) {
+            const char c = random.bounded(4) == 0 ? char(random.bounded(256))
+                                                  : alphabet.at(random.bounded(int(alphabet.size())));
+            if (c != '\r' && c != '\n')
+                line.append(c);
+        }
+        const QByteArray reply = board.receive(line + '\r');
+        QVERIFY2(reply.endsWith("\r\n") && reply.count('\n') == 1, line.toHex().constData());
+        const bool queryReply = reply.startsWith('P') && reply.contains(' ') && reply.indexOf(':') > reply.indexOf(' ');
+        QVERIFY2(queryReply || (!reply.contains(' ') && !reply.contains(':')), line.toHex().constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBoardModel)
