@@ -8,9 +8,7 @@ BoardLine::BoardLine(BoardModel &board, QObject *parent)
 {
     m_elapsed.start();
     m_clock = [this] { return m_elapsed.nsecsElapsed(); };
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &BoardLine::handOverDue);
+    connect(&m_timer, &PreciseAlarm::timeout, this, &BoardLine::handOverDue);
 }
 
 void BoardLine::setClock(Clock clock)
@@ -90,5 +88,5 @@ void BoardLine::armTimer()
     const qsizetype next = m_trickle ? reply.handedOver + 1 : reply.bytes.size();
     const qint64 dueNs = reply.startNs + next * byteNs;
     const qint64 waitNs = std::max<qint64>(0, dueNs - nowNs());
-    m_timer.start(int((waitNs + 999999) / 1000000));
+    m_timer.start(waitNs);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "sim/boardmodel.h"
+#include "sim/precisealarm.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -82,7 +82,7 @@ private:
     BoardModel &m_board;
     QElapsedTimer m_elapsed;
     Clock m_clock;
-    QTimer m_timer;
+    PreciseAlarm m_timer;
     std::deque<Reply> m_replies;
     qint64 m_byteNs = DefaultByteTimeNs;
     qint64 m_replyDelayNs = 0;

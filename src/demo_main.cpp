@@ -38,7 +38,7 @@ void seedListFile(const QString &folder)
 
 int main(int argc, char *argv[])
 {
-    if (const QString advice = missingDisplayAdvice(QStringLiteral("zem-terminal-demo")); !advice.isEmpty()) {
+    if (const QString advice = missingDisplayAdvice(QString::fromLocal8Bit(argv[0])); !advice.isEmpty()) {
         std::fputs(advice.toLocal8Bit().constData(), stderr);
         return 1;
     }

@@ -11,7 +11,7 @@
 
 int main(int argc, char *argv[])
 {
-    if (const QString advice = missingDisplayAdvice(QStringLiteral("zem-terminal")); !advice.isEmpty()) {
+    if (const QString advice = missingDisplayAdvice(QString::fromLocal8Bit(argv[0])); !advice.isEmpty()) {
         std::fputs(advice.toLocal8Bit().constData(), stderr);
         return 1;
     }

@@ -9,8 +9,9 @@ QString missingDisplayAdvice(const QString &programName)
         || qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         return QString();
     return QStringLiteral(
-               "%1: there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-               "Run it from a desktop session, or on a virtual display:\n"
+               "%1: there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+               "Run it in a desktop session, or over ssh -X from one.\n"
+               "Without any screen it still runs on a virtual display (for a screenshot, say):\n"
                "    xvfb-run -a %1\n"
                "(apt-get install xvfb provides xvfb-run.)\n")
         .arg(programName);

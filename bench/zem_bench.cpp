@@ -1,0 +1,377 @@
+// Benchmarks of the terminal: how close its dialogue comes to what the
+// 38400-baud wire allows, how quickly it answers a reply, what a wait on a
+// silent board costs, start-up time and memory, and how the list panel grows
+// with the list file. Prints one table; asserts nothing.
+//
+// Usage: zem-bench            all measurements (about a minute)
+//        zem-bench --quick    fewer repetitions
+#include "boardprocess.h"
+#include "timingdevice.h"
+
+#include "link/controllerlink.h"
+#include "link/serialportdevice.h"
+#include "params/parametereditor.h"
+#include "params/parametertable.h"
+#include "paramlist/paramlistpanel.h"
+#include "sim/simulateddevice.h"
+#include "ui/dialogs.h"
+#include "ui/form1.h"
+#include "ui/qtdialogs.h"
+#include "ui/terminal.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr double BitsPerByte = 10.0;
+constexpr double Baud = 38400.0;
+const QByteArray ExampleRow = "< Komment > P0:1000,P1:5130,P2:1300,P3:120,P4:240,P5:600,P6:256,P7:1<end>";
+
+// Answers every dialog at once: No to questions, a fixed comment.
+class AnsweringDialogs : public Dialogs
+{
+public:
+    void inform(const QString &, const QString &) override {}
+    bool confirm(const QString &, const QString &) override { return false; }
+    QString askText(const QString &, const QString &) override { return QStringLiteral("bench"); }
+    void warn(const QString &, const QString &) override {}
+};
+
+struct Row
+{
+    QString measure;
+    QString result;
+    QString goal;
+};
+
+QList<Row> g_rows;
+
+void report(const QString &measure, const QString &result, const QString &goal = QString())
+{
+    g_rows.append({measure, result, goal});
+    std::fprintf(stderr, "  %s: %s\n", qPrintable(measure), qPrintable(result));
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double percentile(QList<double> values, double p)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto rank = qsizetype(std::ceil(p / 100.0 * double(values.size()))) - 1;
+    return values[std::clamp<qsizetype>(rank, 0, values.size() - 1)];
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+}
+
+void writeListFile(const QString &folder, int rows)
+{
+    QFile file(folder + QStringLiteral("/ZEMparam.txt"));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (int i = 0; i < rows; ++i)
+        file.write("< Sor " + QByteArray::number(i) + ExampleRow.mid(9) + "\r\n");
+}
+
+void fillNewValues(Form1 &window)
+{
+    const int values[] = {1000, 5130, 1300, 120, 240, 600, 256, 1};
+    for (int n = 0; n < ParameterTable::Count; ++n)
+        ParameterTable::controls(window, n).newBox->setText(QString::number(values[n]));
+}
+
+// 1 and 2: the dialogue against the wire, and the reaction time.
+void benchDialogue(const QString &workFolder, int repeats)
+{
+    std::fprintf(stderr, "Dialogue over zem-board-sim at 38400 baud:\n");
+    BoardProcess board;
+    if (!board.start({}, workFolder + QStringLiteral("/board.log"))) {
+        report(QStringLiteral("dialogue"), QStringLiteral("not measured: ") + board.errorString());
+        return;
+    }
+    SerialPortDevice port;
+    TimingDevice timing(port);
+    AnsweringDialogs dialogs;
+    writeListFile(workFolder, 1);
+    Terminal terminal({timing, dialogs, workFolder, [] {}, board.devicePath()});
+    terminal.start();
+    ParameterEditor &editor = terminal.editor();
+
+    const auto measure = [&](const QString &name, const std::function<void()> &prepare,
+                             const std::function<void()> &operation) {
+        QList<double> walls, bounds, floors;
+        for (int i = 0; i < repeats; ++i) {
+            prepare();
+            settle(20);
+            const qint64 mark = board.logMark();
+            QElapsedTimer timer;
+            timer.start();
+            operation();
+            walls << timer.nsecsElapsed() / 1e6;
+            settle(50); // the simulator's log catches up
+            const BoardProcess::LineBytes bytes = board.lineBytesSince(mark);
+            const auto ms = [](qint64 count) { return count * BitsPerByte / Baud * 1000.0; };
+            bounds << ms(bytes.toBoard + bytes.fromBoard);
+            floors << ms(std::max(bytes.toBoard, bytes.fromBoard));
+        }
+        const double wall = median(walls);
+        const double bound = median(bounds);
+        const double floor = median(floors);
+        report(name + QStringLiteral(": wall / wire bound (both directions)"),
+               QStringLiteral("%1 ms / %2 ms = %3 (busier direction alone: %4 ms)")
+                   .arg(wall, 0, 'f', 1)
+                   .arg(bound, 0, 'f', 1)
+                   .arg(wall / bound, 0, 'f', 3)
+                   .arg(floor, 0, 'f', 1),
+               QStringLiteral("ratio <= 1.05"));
+    };
+
+    measure(QStringLiteral("\"Mind KIOLVAS\""), [] {}, [&] { editor.readAllParameters(); });
+    measure(QStringLiteral("\"Mind MENT\", 8 values"), [&] { fillNewValues(terminal.window()); },
+            [&] { editor.saveAllParameters(); });
+    measure(QStringLiteral("\"TESZT\" P0"), [&] { terminal.window().Text10->setText(QStringLiteral("1000")); },
+            [&] { editor.testParameter(0); });
+
+    QList<double> reactionsUs;
+    QList<double> ownShares;
+    for (int i = 0; i < repeats; ++i) {
+        settle(20);
+        timing.clear();
+        const qint64 mark = board.logMark();
+        editor.readAllParameters();
+        settle(50);
+        const BoardProcess::LineBytes bytes = board.lineBytesSince(mark);
+        double ownUs = 0;
+        for (const qint64 ns : timing.reactionsNs()) {
+            reactionsUs << ns / 1000.0;
+            ownUs += ns / 1000.0;
+        }
+        const double boundUs = (bytes.toBoard + bytes.fromBoard) * BitsPerByte / Baud * 1e6;
+        ownShares << 100.0 * ownUs / boundUs;
+    }
+    report(QStringLiteral("\"Mind KIOLVAS\": the terminal's own time between reply and next line"),
+           QStringLiteral("%1 % of the wire bound").arg(median(ownShares), 0, 'f', 2),
+           QStringLiteral("part of the 5 %"));
+    report(QStringLiteral("reaction, reply in to next line out"),
+           QStringLiteral("median %1 us, p99 %2 us (%3 replies)")
+               .arg(median(reactionsUs), 0, 'f', 0)
+               .arg(percentile(reactionsUs, 99), 0, 'f', 0)
+               .arg(reactionsUs.size()),
+           QStringLiteral("p99 < 1000 us"));
+}
+
+// 3: what a wait costs while the board says nothing.
+void benchSilentWait(const QString &workFolder, int seconds)
+{
+    std::fprintf(stderr, "Waiting %d s on a silent board:\n", seconds);
+    BoardProcess board;
+    if (!board.start({QStringLiteral("--silent")}, workFolder + QStringLiteral("/silent.log"))) {
+        report(QStringLiteral("silent wait"), QStringLiteral("not measured: ") + board.errorString());
+        return;
+    }
+    SerialPortDevice port;
+    ControllerLink link(port, board.devicePath());
+    link.openLink();
+    link.sendLine(QStringLiteral("P0"));
+    QTimer::singleShot(seconds * 1000, &port, [&] { port.close(); });
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    link.waitForReply();
+    const double wall = timer.nsecsElapsed() / 1e9;
+    const double cpu = cpuSeconds() - cpuBefore;
+    report(QStringLiteral("CPU during a %1 s wait").arg(seconds),
+           QStringLiteral("%1 ms = %2 % of a core").arg(cpu * 1000, 0, 'f', 1).arg(100.0 * cpu / wall, 0, 'f', 3),
+           QStringLiteral("< 1 %"));
+}
+
+// 4: launch to window shown, and peak memory after "Mind KIOLVAS", in a
+// fresh process that starts the terminal as the program does.
+int startupChild(const QString &devicePath, const QString &folder)
+{
+    int argc = 1;
+    char name[] = "zem-bench";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    SerialPortDevice port;
+    QtDialogs dialogs;
+    Terminal terminal({port, dialogs, folder, [] {}, devicePath});
+    dialogs.setWindow(&terminal.window());
+
+    struct FirstPaint : QObject
+    {
+        bool seen = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (!seen && event->type() == QEvent::Paint) {
+                seen = true;
+                std::printf("shown\n");
+                std::fflush(stdout);
+            }
+            return false;
+        }
+    } firstPaint;
+    terminal.window().installEventFilter(&firstPaint);
+    if (!terminal.start())
+        return 1;
+    while (!firstPaint.seen)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    terminal.editor().readAllParameters();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak-rss-kb %ld\n", usage.ru_maxrss);
+    std::fflush(stdout);
+    return 0;
+}
+
+void benchStartup(const QString &workFolder, int repeats)
+{
+    std::fprintf(stderr, "Start-up in a fresh process:\n");
+    BoardProcess board;
+    if (!board.start({QStringLiteral("--no-pacing")}, workFolder + QStringLiteral("/startup.log"))) {
+        report(QStringLiteral("start-up"), QStringLiteral("not measured: ") + board.errorString());
+        return;
+    }
+    writeListFile(workFolder, 10);
+    QList<double> launches;
+    long peakKb = 0;
+    for (int i = 0; i < repeats; ++i) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--startup-child"), board.devicePath(), workFolder});
+        QByteArray out;
+        double shownMs = -1;
+        while (child.waitForReadyRead(10000)) {
+            out += child.readAll();
+            if (shownMs < 0 && out.contains("shown\n"))
+                shownMs = timer.nsecsElapsed() / 1e6;
+            if (out.contains("peak-rss-kb"))
+                break;
+        }
+        child.waitForFinished(10000);
+        out += child.readAll();
+        if (shownMs >= 0)
+            launches << shownMs;
+        const qsizetype at = out.indexOf("peak-rss-kb ");
+        if (at >= 0)
+            peakKb = std::max(peakKb, out.mid(at + 12).trimmed().split('\n').first().toLong());
+    }
+    report(QStringLiteral("launch to window shown"),
+           QStringLiteral("%1 ms median of %2").arg(median(launches), 0, 'f', 0).arg(launches.size()),
+           QStringLiteral("< 300 ms"));
+    report(QStringLiteral("peak resident memory after \"Mind KIOLVAS\""),
+           QStringLiteral("%1 MB").arg(peakKb / 1024.0, 0, 'f', 1), QStringLiteral("< 60 MB"));
+}
+
+// 5: the list panel on files of growing size.
+void benchListGrowth(const QString &workFolder, int repeats)
+{
+    std::fprintf(stderr, "List file growth:\n");
+    for (const int rows : {10, 1000, 30000}) {
+        QTemporaryDir folder(workFolder + QStringLiteral("/list-XXXXXX"));
+        writeListFile(folder.path(), rows);
+        SimulatedDevice board;
+        AnsweringDialogs dialogs;
+        Terminal terminal({board, dialogs, folder.path(), [] {}, QStringLiteral("sim")});
+        ParamListPanel &panel = terminal.listPanel();
+        QListWidget *list = terminal.window().List1;
+
+        list->clear();
+        malloc_trim(0);
+        const size_t heapBefore = mallinfo2().uordblks;
+        QList<double> refreshMs, loadMs;
+        for (int i = 0; i < repeats; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            panel.refreshList();
+            refreshMs << timer.nsecsElapsed() / 1e6;
+        }
+        const size_t heapAfter = mallinfo2().uordblks;
+        for (int i = 0; i < repeats; ++i) {
+            list->setCurrentRow(list->count() - 1);
+            QElapsedTimer timer;
+            timer.start();
+            panel.loadSelectedRow();
+            loadMs << timer.nsecsElapsed() / 1e6;
+        }
+        const double refresh = median(refreshMs);
+        report(QStringLiteral("refreshList, %1 rows").arg(rows),
+               QStringLiteral("%1 ms (%2 us a row), list holds %3 KB")
+                   .arg(refresh, 0, 'f', 2)
+                   .arg(refresh * 1000.0 / rows, 0, 'f', 2)
+                   .arg((double(heapAfter) - double(heapBefore)) / 1024.0, 0, 'f', 0),
+               QStringLiteral("grows linearly"));
+        report(QStringLiteral("loadSelectedRow, %1 rows").arg(rows),
+               QStringLiteral("%1 ms").arg(median(loadMs), 0, 'f', 3), QStringLiteral("independent of rows"));
+    }
+}
+
+void printTable()
+{
+    std::printf("| Measure | Result | Goal |\n|---|---|---|\n");
+    for (const Row &row : g_rows)
+        std::printf("| %s | %s | %s |\n", qPrintable(row.measure), qPrintable(row.result), qPrintable(row.goal));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && QByteArray(argv[1]) == "--startup-child")
+        return startupChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+
+    const bool quick = argc > 1 && QByteArray(argv[1]) == "--quick";
+    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir work;
+    if (!QFile::exists(BoardProcess::simulatorPath())) {
+        std::fprintf(stderr, "zem-bench: %s is missing; build the project first\n",
+                     qPrintable(BoardProcess::simulatorPath()));
+        return 1;
+    }
+
+    benchDialogue(work.path(), quick ? 2 : 5);
+    benchSilentWait(work.path(), quick ? 3 : 10);
+    benchStartup(work.path(), quick ? 3 : 7);
+    benchListGrowth(work.path(), quick ? 2 : 5);
+    printTable();
+    return 0;
+}
