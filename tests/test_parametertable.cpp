@@ -5,6 +5,7 @@
 #include "params/parametereditor.h"
 #include "params/parametertable.h"
 #include "sim/boardmodel.h"
+#include "support/editorrig.h"
 #include "support/fakedevice.h"
 #include "support/scripteddialogs.h"
 #include "ui/form1.h"
@@ -31,15 +32,7 @@ const QColor WindowBackground(0xE0, 0xE8, 0xF0);
 // Put on a box before a change, to see whether the change touched it.
 const QColor Marker(0x12, 0x34, 0x56);
 
-struct Rig
-{
-    BoardModel board;
-    FakeDevice device;
-    ScriptedDialogs dialogs;
-    Form1 window;
-    ControllerLink link{device};
-    ParameterEditor editor{window, link, dialogs};
-};
+using Rig = EditorRig;
 
 void setBackground(QLineEdit *box, const QColor &colour)
 {
