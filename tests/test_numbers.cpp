@@ -2,8 +2,11 @@
 // comma-decimal (Hungarian) locale.
 #include "common/numbers.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +34,7 @@ private slots:
     void rejectsNonNumbers_data();
     void rejectsNonNumbers();
     void overflowReadsAsInfinity();
+    void ignoresTheCLibraryNumberLocale();
     void floorText_data();
     void floorText();
     void writeShortest_data();
@@ -121,6 +125,37 @@ void TestNumbers::overflowReadsAsInfinity()
     QVERIFY(std::isinf(*negative) && *negative < 0);
     // Too large for a whole-number text: not a usable number.
     QVERIFY(!readWholeNumberText(QStringLiteral("1e999"), pointLocale()).has_value());
+}
+
+// A Hungarian desktop sets the C library's decimal separator to a comma for
+// the whole process; the reading must not depend on it.
+void TestNumbers::ignoresTheCLibraryNumberLocale()
+{
+    QTemporaryDir locales;
+    QVERIFY(locales.isValid());
+    const QString compiled = locales.filePath(QStringLiteral("hu_HU.UTF-8"));
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("hu_HU"), QStringLiteral("-f"),
+                                                  QStringLiteral("UTF-8"), compiled});
+    QVERIFY2(localedef.waitForFinished(60000), "localedef (package locales) is needed for this test");
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
+    QVERIFY(std::setlocale(LC_NUMERIC, "hu_HU.UTF-8") != nullptr);
+    QCOMPARE(std::localeconv()->decimal_point, ",");
+
+    const auto comma = readNumber(QStringLiteral("12,7"), commaLocale());
+    const auto point = readNumber(QStringLiteral("12.7"), pointLocale());
+    const auto list = readNumber(QStringLiteral("1000,"), commaLocale());
+    const auto huge = readNumber(QStringLiteral("-1.5e999"), pointLocale());
+    const auto tiny = readNumber(QStringLiteral("1e-999"), pointLocale());
+    std::setlocale(LC_NUMERIC, "C");
+    qunsetenv("LOCPATH");
+
+    QVERIFY(comma && point && list && huge && tiny);
+    QCOMPARE(*comma, 12.7);
+    QCOMPARE(*point, 12.7);
+    QCOMPARE(*list, 1000.0);
+    QVERIFY(std::isinf(*huge) && *huge < 0);
+    QCOMPARE(*tiny, 0.0);
 }
 
 void TestNumbers::floorText_data()

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +47,13 @@ public:
         }
         return all;
     }
+    // The line settings, as the device side set them.
+    termios settings() const
+    {
+        termios t{};
+        ::tcgetattr(m_master, &t);
+        return t;
+    }
     void send(const QByteArray &bytes) { QCOMPARE(::write(m_master, bytes.constData(), bytes.size()), bytes.size()); }
 
 private:
@@ -74,6 +82,14 @@ void TestSerialPort::talksOverAPseudoTerminal()
     QCOMPARE(device.open(board.devicePath(), ControllerLink::Settings), SerialDevice::OpenResult::Opened);
     ControllerLink link(device);
     QVERIFY(link.isOpen());
+
+    // 38400 baud, no parity, 8 data bits, 1 stop bit.
+    const termios line = board.settings();
+    QCOMPARE(cfgetospeed(&line), speed_t(B38400));
+    QCOMPARE(cfgetispeed(&line), speed_t(B38400));
+    QCOMPARE(line.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(line.c_cflag & PARENB, tcflag_t(0));
+    QCOMPARE(line.c_cflag & CSTOPB, tcflag_t(0));
 
     link.sendLine(StorePair("1000"));
     QCOMPARE(board.readAvailable(2000), QByteArray("1000\rW 0\r"));

@@ -87,6 +87,8 @@ private slots:
     void saveAllAnsweredYes();
     void saveAllAnsweredYesWithoutList();
 
+    void waitsForTheBoardAfterTheValue_data();
+    void waitsForTheBoardAfterTheValue();
     void barMovedDuringTrialStartsNestedTrial();
     void allOperationsJudgeEachBoxWhenItsTurnComes();
     void sameTrialStartedInsideItsOwnWait();
@@ -287,6 +289,38 @@ void TestTrialStore::saveAllAnsweredYesWithoutList()
 
     QCOMPARE(r.dialogs.texts(), QStringList{SaveQuestion});
     QCOMPARE(r.window.mousePointer(), Pointer::Default);
+}
+
+void TestTrialStore::waitsForTheBoardAfterTheValue_data()
+{
+    QTest::addColumn<bool>("store");
+    QTest::addColumn<QByteArray>("valueWrite");
+    QTest::addColumn<QByteArray>("writeAfterWait");
+    QTest::newRow("TESZT") << false << QByteArray("1000\r") << QByteArray("\r");
+    QTest::newRow("MENT") << true << QByteArray("1000\rW 0\r") << QByteArray("P0\r");
+}
+
+void TestTrialStore::waitsForTheBoardAfterTheValue()
+{
+    // A handler that the operator starts right after the value went out runs
+    // inside the wait that follows it, so its line goes out before the
+    // operation's next one. Without that wait it would come only later,
+    // inside the next query.
+    QFETCH(bool, store);
+    QFETCH(QByteArray, valueWrite);
+    QFETCH(QByteArray, writeAfterWait);
+    Rig &r = *m_rig;
+    r.window.Text10->setText(QStringLiteral("1000"));
+    r.device.onWrite = [&](const QByteArray &bytes) {
+        if (bytes == valueWrite)
+            QTimer::singleShot(0, &r.window, [&] { r.link.sendLine(QStringLiteral("S0")); });
+    };
+
+    (store ? r.window.Command12 : r.window.Command1)->click();
+
+    const qsizetype at = r.device.writes.indexOf(valueWrite);
+    QVERIFY(at >= 0);
+    QCOMPARE(r.device.writes.mid(at, 3), (Chunks{valueWrite, "S0\r", writeAfterWait}));
 }
 
 void TestTrialStore::barMovedDuringTrialStartsNestedTrial()

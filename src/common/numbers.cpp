@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -31,6 +31,48 @@ bool isGroupSeparator(QChar c, const QString &group)
     return spaceLike && (c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F));
 }
 
+// Reads "-12.5e3" whatever the C library's locale says the decimal
+// separator is (a Hungarian desktop sets it to a comma for the whole
+// process). A value beyond a double's range is infinity; one too small to
+// hold is zero.
+std::optional<double> parsePlainNumber(QByteArray plain)
+{
+    if (plain.startsWith('+'))
+        plain.remove(0, 1);
+    const char *first = plain.constData();
+    const char *last = first + plain.size();
+    double value = 0;
+    const auto [stop, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (stop != last)
+        return std::nullopt;
+    if (error != std::errc::result_out_of_range)
+        return error == std::errc() ? std::optional<double>(value) : std::nullopt;
+
+    // Out of range: too large or too small. The position of the first
+    // significant digit and the exponent tell which.
+    const bool negative = plain.startsWith('-');
+    const qsizetype e = plain.indexOf('e');
+    const QByteArray mantissa = plain.mid(negative ? 1 : 0, (e < 0 ? plain.size() : e) - (negative ? 1 : 0));
+    long long exponent = 0;
+    if (e >= 0) {
+        QByteArray digits = plain.mid(e + 1);
+        if (digits.startsWith('+'))
+            digits.remove(0, 1);
+        const auto [end, exponentError] = std::from_chars(digits.constData(), digits.constData() + digits.size(), exponent);
+        if (exponentError == std::errc::result_out_of_range)
+            exponent = digits.startsWith('-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        Q_UNUSED(end);
+    }
+    const qsizetype point = mantissa.contains('.') ? mantissa.indexOf('.') : mantissa.size();
+    qsizetype significant = 0;
+    while (significant < mantissa.size() && (mantissa.at(significant) == '0' || mantissa.at(significant) == '.'))
+        ++significant;
+    const long long order = exponent + (significant < point ? point - significant : -(significant - point - 1));
+    if (order > 0)
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return negative ? -0.0 : 0.0;
+}
+
 } // namespace
 
 std::optional<double> readNumber(const QString &text, const QLocale &locale)
@@ -49,7 +91,7 @@ std::optional<double> readNumber(const QString &text, const QLocale &locale)
     const QString minus = locale.negativeSign();
     const QString plus = locale.positiveSign();
 
-    // Build the number in the C form that strtod reads.
+    // Build the number in the plain form that parsePlainNumber reads.
     QByteArray plain;
     plain.reserve(end - begin);
     qsizetype i = begin;
@@ -109,12 +151,7 @@ std::optional<double> readNumber(const QString &text, const QLocale &locale)
     if (i != end)
         return std::nullopt;
 
-    errno = 0;
-    char *stop = nullptr;
-    const double value = std::strtod(plain.constData(), &stop);
-    if (stop != plain.constData() + plain.size())
-        return std::nullopt;
-    return value;
+    return parsePlainNumber(plain);
 }
 
 double floorNumber(double value)
