@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -424,6 +425,13 @@ void TestForm1::scrollBar()
     QCOMPARE(bar->singleStep(), 1);
     QCOMPARE(bar->pageStep(), 10);
     QVERIFY(!bar->hasTracking());
+
+    // The mouse wheel passing over a bar moves nothing.
+    const QPoint centre = bar->rect().center();
+    QWheelEvent wheel(centre, bar->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    QCOMPARE(bar->value(), start);
 }
 
 void TestForm1::boxCoversEndOfLabel_data()

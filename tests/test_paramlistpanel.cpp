@@ -81,6 +81,7 @@ private slots:
     void emptyRowSelectedByMouseShowsNotice();
     void emptyRowSelectedByKeysShowsNotice();
     void selectionByProgramShowsNoNotice();
+    void operatorCannotClearSelection();
 
 private:
     QString filePath() const { return m_folder->filePath(QStringLiteral("ZEMparam.txt")); }
@@ -457,10 +458,34 @@ void TestParamListPanel::deleteWhoseRewriteFailsKeepsFile()
     QCOMPARE(listFileBytes(), before);
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZEMparam.txt"});
     QCOMPARE(window().List1->count(), 2);
+    // No row is left selected that the operator did not choose.
+    QCOMPARE(selectedRows(), QList<int>{});
     QCOMPARE(window().mousePointer(), Form1::MousePointer::Default);
 
     QTest::mouseClick(window().Command29, Qt::LeftButton);
     QCOMPARE(window().List1->count(), 3);
+}
+
+void TestParamListPanel::operatorCannotClearSelection()
+{
+    writeListFile(ExampleRow + "\r\n" + ExampleRow + "\r\n");
+    startTerminal();
+    QListWidget *list = window().List1;
+    clickRow(1);
+    QCOMPARE(selectedRows(), QList<int>{1});
+
+    // Below the last row, and Ctrl on the selected row.
+    const QPoint below = list->visualItemRect(list->item(1)).bottomLeft() + QPoint(10, 20);
+    QVERIFY(!list->indexAt(below).isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(selectedRows(), QList<int>{1});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(1)).center());
+    QCOMPARE(selectedRows(), QList<int>{1});
+
+    // A click on another row still selects it.
+    clickRow(0);
+    QCOMPARE(selectedRows(), QList<int>{0});
 }
 
 // ---------------------------------------------------------------- saving

@@ -119,6 +119,10 @@ ParamListFile::WriteResult ParamListFile::replaceContent(const QByteArray &bytes
     // Unbuffered, so that a failing write shows in what write() returns: a
     // buffered write can fail in the flush of commit() and still be committed.
     QSaveFile file(m_path);
+    // Where the folder takes no new file but the list file itself may be
+    // written (a shared list in a read-only program folder), it is written
+    // in place, as the operator would expect, rather than not at all.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return WriteResult::Failed;
     if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {

@@ -147,8 +147,12 @@ void ParamListPanel::deleteSelectedRow()
         m_dialogs.inform(ChooseRowToDelete);
     } else {
         {
+            // Removing the row leaves none selected, not its neighbour: only
+            // a successful rewrite selects the last row.
             const QScopedValueRollback changing(m_changingList, true);
             delete m_window.List1->takeItem(row);
+            m_window.List1->setCurrentRow(-1);
+            m_window.List1->clearSelection();
         }
         if (m_window.List1->count() == 0)
             // The file keeps the row; the next refresh shows it again.

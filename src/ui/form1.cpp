@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -120,6 +121,39 @@ protected:
     }
 };
 
+// A horizontal scroll bar that moves only by its arrows, its track and its
+// thumb (and the arrow keys when it has the focus): a turn of the mouse
+// wheel passing over it must not change a parameter or the motor's speed.
+class ScrollBar : public QScrollBar
+{
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+};
+
+// A list box whose selection only the program can take away: a click on a
+// row selects it, a click below the last row or a Ctrl+click leaves the
+// selection as it is.
+class ListBox : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override
+    {
+        if (!index.isValid())
+            return QItemSelectionModel::NoUpdate;
+        const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+        if (command == QItemSelectionModel::NoUpdate)
+            return command;
+        return QItemSelectionModel::ClearAndSelect;
+    }
+};
+
 QPushButton *button(QWidget *container, const char *name, const QString &caption, Twips at,
                     FontKey font = FontKey::Default)
 {
@@ -142,7 +176,7 @@ QLineEdit *textBox(QWidget *container, const char *name, Twips at, FontKey font,
 QScrollBar *scrollBar(QWidget *container, const char *name, Twips at, int minimum, int maximum,
                       int start)
 {
-    auto *control = place(new QScrollBar(Qt::Horizontal, container), name, at);
+    auto *control = place(new ScrollBar(Qt::Horizontal, container), name, at);
     control->setRange(minimum, maximum);
     control->setSingleStep(1);
     control->setPageStep(10);
@@ -307,7 +341,7 @@ void buildParameterListFrame(Form1 &form)
     QGroupBox *box = form.Frame3 =
         frame(&form, "Frame3", QStringLiteral("Mentett paraméterlisták"), {120, 5040, 12615, 2175});
 
-    form.List1 = place(new QListWidget(box), "List1", {240, 240, 9495, 1740}, FontKey::A);
+    form.List1 = place(new ListBox(box), "List1", {240, 240, 9495, 1740}, FontKey::A);
     form.List1->setSelectionMode(QAbstractItemView::SingleSelection);
     form.List1->setSortingEnabled(false);
     // Mouse moves over the rows arrive at the viewport.
