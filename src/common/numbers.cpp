@@ -154,9 +154,12 @@ std::optional<double> readNumber(const QString &text, const QLocale &locale)
     return parsePlainNumber(plain);
 }
 
-double floorNumber(double value)
+std::optional<double> readFiniteNumber(const QString &text, const QLocale &locale)
 {
-    return std::floor(value);
+    const auto number = readNumber(text, locale);
+    if (!number || !std::isfinite(*number))
+        return std::nullopt;
+    return number;
 }
 
 QString floorText(double value)
@@ -180,8 +183,6 @@ QString writeShortest(double value, const QLocale &locale)
 
 std::optional<QString> readWholeNumberText(const QString &text, const QLocale &locale)
 {
-    const auto number = readNumber(text, locale);
-    if (!number || !std::isfinite(*number))
-        return std::nullopt;
-    return floorText(*number);
+    const auto number = readFiniteNumber(text, locale);
+    return number ? std::optional<QString>(floorText(*number)) : std::nullopt;
 }

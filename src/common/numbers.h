@@ -19,8 +19,9 @@
 // "not a number".
 std::optional<double> readNumber(const QString &text, const QLocale &locale = QLocale());
 
-// The greatest whole number not above value, as a double.
-double floorNumber(double value);
+// readNumber for the numbers a double can hold: empty for a text that is
+// not a number and for one beyond a double's range.
+std::optional<double> readFiniteNumber(const QString &text, const QLocale &locale = QLocale());
 
 // A finite value's floor written as a plain whole number: decimal digits,
 // a leading "-" when negative, never "-0". Any length; no exponent.
@@ -31,5 +32,5 @@ QString floorText(double value);
 // it has a fraction, and a leading "-" when negative.
 QString writeShortest(double value, const QLocale &locale = QLocale());
 
-// readNumber followed by floorText; empty when the text is not a finite number.
+// readFiniteNumber followed by floorText.
 std::optional<QString> readWholeNumberText(const QString &text, const QLocale &locale = QLocale());

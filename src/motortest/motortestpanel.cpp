@@ -103,12 +103,11 @@ void MotorTestPanel::cleanStepCount()
     if (box->text() == QStringLiteral("0"))
         box->setText(QString());
 
-    const auto number = readNumber(box->text());
-    if (number && std::isfinite(*number)) {
+    if (const auto whole = readWholeNumberText(box->text())) {
         // The box keeps the first four characters of a longer whole number
         // ("1e99" gives "1000"); what it keeps is still a whole number, so
         // the nested run finds nothing to change.
-        box->setText(floorText(*number));
+        box->setText(*whole);
         return;
     }
 

@@ -110,21 +110,11 @@ void ParameterEditor::cleanNewValue(int n)
         box->setText(QString());
 
     // A number beyond a double's range has no whole form that could be
-    // sent; it is treated as no number and emptied.
-    const auto finite = [](const QString &text) -> std::optional<double> {
-        const auto value = readNumber(text);
-        if (value && std::isfinite(*value))
-            return value;
-        return std::nullopt;
-    };
+    // sent; it counts as no number and is emptied.
+    if (const auto whole = readWholeNumberText(box->text()); whole && *whole != box->text())
+        box->setText(*whole); // the box keeps at most its first 5 characters
 
-    if (const auto value = finite(box->text())) {
-        const QString whole = floorText(*value);
-        if (whole != box->text())
-            box->setText(whole); // the box keeps at most its first 5 characters
-    }
-
-    if (finite(box->text()))
+    if (readWholeNumberText(box->text()))
         return; // a whole number, negative ones included, stays as it is
 
     setWindowBackground(box);
@@ -151,8 +141,8 @@ void ParameterEditor::readParameter(int n)
 
 std::optional<int> ParameterEditor::toSigned16(const QString &text)
 {
-    const auto value = readNumber(text);
-    if (!value || !std::isfinite(*value))
+    const auto value = readFiniteNumber(text);
+    if (!value)
         return std::nullopt;
     const double whole = std::floor(*value);
     if (whole < -32768.0 || whole > 32767.0)
