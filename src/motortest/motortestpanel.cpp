@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include <cmath>
 
 MotorTestPanel::MotorTestPanel(Form1 &window, ControllerLink &link, Dialogs &dialogs, QObject *parent)
     : QObject(parent)
