@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-
 MotorTestPanel::MotorTestPanel(Form1 &window, ControllerLink &link, Dialogs &dialogs, QObject *parent)
     : QObject(parent)
     , m_window(window)
