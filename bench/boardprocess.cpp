@@ -13,7 +13,7 @@ BoardProcess::~BoardProcess()
 
 QString BoardProcess::simulatorPath()
 {
-    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../zem-board-sim")).absoluteFilePath();
+    return QStringLiteral(ZEM_BOARD_SIM_PATH);
 }
 
 bool BoardProcess::start(const QStringList &options, const QString &logPath)

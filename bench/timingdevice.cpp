@@ -5,16 +5,30 @@ TimingDevice::TimingDevice(SerialDevice &inner, QObject *parent)
     , m_inner(inner)
 {
     m_clock.start();
-    connect(&m_inner, &SerialDevice::bytesArrived, this, [this] {
-        m_lastArrivalNs = m_clock.nsecsElapsed();
-        emit bytesArrived();
-    });
-    connect(&m_inner, &SerialDevice::lost, this, &SerialDevice::lost);
 }
 
-SerialDevice::OpenResult TimingDevice::open(const QString &portName, const QString &settings)
+SerialDevice::OpenResult TimingDevice::open(const QString &portName, const LineSettings &settings)
 {
     return m_inner.open(portName, settings);
+}
+
+qint64 TimingDevice::bytesWaiting() const
+{
+    // The wait looks at the count after every event it handles, so a count
+    // that grew tells the moment the terminal first saw new bytes: right
+    // after the port's read notification.
+    const qint64 waiting = m_inner.bytesWaiting();
+    if (waiting > m_seen) {
+        m_lastArrivalNs = m_clock.nsecsElapsed();
+        m_seen = waiting;
+    }
+    return waiting;
+}
+
+QByteArray TimingDevice::takeAll()
+{
+    m_seen = 0;
+    return m_inner.takeAll();
 }
 
 void TimingDevice::write(const QByteArray &bytes)

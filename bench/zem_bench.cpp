@@ -11,13 +11,13 @@
 #include "link/controllerlink.h"
 #include "link/serialportdevice.h"
 #include "params/parametereditor.h"
-#include "params/parametertable.h"
+#include "common/parametertable.h"
 #include "paramlist/paramlistpanel.h"
 #include "sim/simulateddevice.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 #include "ui/qtdialogs.h"
-#include "ui/terminal.h"
+#include "app/terminal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,7 +111,7 @@ void fillNewValues(Form1 &window)
 {
     const int values[] = {1000, 5130, 1300, 120, 240, 600, 256, 1};
     for (int n = 0; n < ParameterTable::Count; ++n)
-        ParameterTable::controls(window, n).newBox->setText(QString::number(values[n]));
+        window.parameterControls(n).newBox->setText(QString::number(values[n]));
 }
 
 // 1 and 2: the dialogue against the wire, and the reaction time.

@@ -32,10 +32,8 @@ public:
     explicit BoardLine(BoardModel &board, QObject *parent = nullptr);
 
     void setPaced(bool paced) { m_paced = paced; }
-    bool isPaced() const { return m_paced; }
     void setTrickle(bool trickle) { m_trickle = trickle; }
     void setByteTimeNs(qint64 ns) { m_byteNs = ns > 0 ? ns : DefaultByteTimeNs; }
-    qint64 byteTimeNs() const { return m_byteNs; }
     void setReplyDelayUs(qint64 us) { m_replyDelayNs = us > 0 ? us * 1000 : 0; }
     // A silent board takes every line and answers none.
     void setSilent(bool silent) { m_silent = silent; }

@@ -57,7 +57,6 @@ public:
     // As at power-up: the stored values become the working values as well.
     void setStoredValues(const std::array<int, ParameterCount> &values);
     const std::array<int, ParameterCount> &storedValues() const { return m_stored; }
-    int selectedParameter() const { return m_selected; }
     Mode mode() const { return m_mode; }
     int speed() const { return m_speed; }
     // The motor turns in either run mode at a speed other than 0.

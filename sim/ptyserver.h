@@ -46,7 +46,6 @@ public:
     void send(const QByteArray &bytes);
 
     // Programs that have the device open now, besides the server.
-    int clientCount() const { return m_clients; }
 
 signals:
     void received(const QByteArray &bytes);

@@ -1,7 +1,5 @@
 #include "sim/simulateddevice.h"
 
-#include "link/linesettings.h"
-
 SimulatedDevice::SimulatedDevice(QObject *parent)
     : SerialDevice(parent)
 {
@@ -9,14 +7,11 @@ SimulatedDevice::SimulatedDevice(QObject *parent)
     connect(&m_line, &BoardLine::bytesReady, this, &SimulatedDevice::deliver);
 }
 
-SerialDevice::OpenResult SimulatedDevice::open(const QString &, const QString &settings)
+SerialDevice::OpenResult SimulatedDevice::open(const QString &, const LineSettings &settings)
 {
     if (m_open)
         return OpenResult::InUse;
-    if (const auto line = LineSettings::parse(settings)) {
-        const int bitsPerByte = 1 + line->dataBits + (line->parity == 'N' ? 0 : 1) + line->stopBits;
-        m_line.setByteTimeNs(qint64(bitsPerByte) * 1000000000LL / line->baudRate);
-    }
+    m_line.setByteTimeNs(qint64(settings.bitsPerByte()) * 1000000000LL / settings.baudRate);
     m_open = true;
     return OpenResult::Opened;
 }
@@ -47,5 +42,4 @@ void SimulatedDevice::deliver(const QByteArray &bytes)
     if (!m_open)
         return;
     m_received += bytes;
-    emit bytesArrived();
 }

@@ -19,7 +19,7 @@ public:
     BoardModel &board() { return m_board; }
     BoardLine &line() { return m_line; }
 
-    OpenResult open(const QString &portName, const QString &settings) override;
+    OpenResult open(const QString &portName, const LineSettings &settings) override;
     void close() override;
     bool isOpen() const override { return m_open; }
     void write(const QByteArray &bytes) override;

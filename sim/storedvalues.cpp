@@ -1,8 +1,8 @@
 #include "sim/storedvalues.h"
 
-#include <QFile>
+#include "common/atomicfile.h"
 
-#include <cstdio>
+#include <QFile>
 
 std::optional<StoredValues> readStoredValues(const QString &path, QString *error)
 {
@@ -39,20 +39,9 @@ bool writeStoredValues(const QString &path, const StoredValues &values, QString 
     QByteArray text;
     for (int n = 0; n < BoardModel::ParameterCount; ++n)
         text += "P" + QByteArray::number(n) + ' ' + QByteArray::number(values.at(n)) + '\n';
-    // Written beside and then renamed over the old file, so that the file is
-    // always whole. Not synced to the disk: that would hold up the board's
-    // replies, and a simulated board's values are not worth it.
-    const QString temporary = path + QStringLiteral(".new");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(temporary, file.errorString());
-        file.remove();
-        return false;
-    }
-    file.close();
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = QStringLiteral("cannot replace %1").arg(path);
-        QFile::remove(temporary);
+    QString reason;
+    if (AtomicWrite().write(path, text, &reason) != AtomicWrite::Result::Written) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, reason);
         return false;
     }
     return true;

@@ -51,7 +51,7 @@ QList<QByteArray> events(const QByteArray &log)
 
 QString simulatorProgram()
 {
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../zem-board-sim"));
+    return QStringLiteral(ZEM_BOARD_SIM_PATH);
 }
 
 } // namespace
@@ -207,7 +207,6 @@ void TestBoardSim::silentBoardTakesLinesAndAnswersNone()
 void TestBoardSim::closedSimulatedPortLosesRepliesOnTheirWay()
 {
     SimulatedDevice device;
-    QSignalSpy arrived(&device, &SerialDevice::bytesArrived);
     QCOMPARE(device.open(QStringLiteral("COM1"), ControllerLink::Settings), SerialDevice::OpenResult::Opened);
     device.write("S0\r");
     device.close();
@@ -476,7 +475,7 @@ void TestBoardSim::linkReplacesOnlyAStalePseudoTerminalLink()
 void TestBoardSim::programHelpTellsEveryOption()
 {
     if (!QFileInfo::exists(simulatorProgram()))
-        QFAIL("zem-board-sim is not built beside the tests; build the whole project first");
+        QFAIL("zem-board-sim is not built; build the whole project first");
     QProcess program;
     program.start(simulatorProgram(), {QStringLiteral("--help")});
     QVERIFY(program.waitForFinished(10000));
@@ -501,7 +500,7 @@ void TestBoardSim::programRefusesBadArguments()
 {
     QFETCH(QStringList, arguments);
     if (!QFileInfo::exists(simulatorProgram()))
-        QFAIL("zem-board-sim is not built beside the tests; build the whole project first");
+        QFAIL("zem-board-sim is not built; build the whole project first");
     QProcess program;
     program.start(simulatorProgram(), arguments);
     QVERIFY(program.waitForFinished(10000));
@@ -521,7 +520,7 @@ void TestBoardSim::programServesAndEndsCleanly()
 {
     QFETCH(int, signalNumber);
     if (!QFileInfo::exists(simulatorProgram()))
-        QFAIL("zem-board-sim is not built beside the tests; build the whole project first");
+        QFAIL("zem-board-sim is not built; build the whole project first");
     QTemporaryDir folder;
     const QString link = folder.filePath(QStringLiteral("COM1"));
     const QString logPath = folder.filePath(QStringLiteral("board.log"));

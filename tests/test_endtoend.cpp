@@ -12,7 +12,7 @@
 #include "sim/linelog.h"
 #include "support/scripteddialogs.h"
 #include "ui/form1.h"
-#include "ui/terminal.h"
+#include "app/terminal.h"
 
 #include <QFile>
 #include <QLineEdit>

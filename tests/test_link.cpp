@@ -54,7 +54,7 @@ void TestLink::init()
     m_device = new FakeDevice;
     m_link = new ControllerLink(*m_device);
     QCOMPARE(m_link->openLink(), SerialDevice::OpenResult::Opened);
-    QCOMPARE(m_device->lastSettings, QStringLiteral("38400,N,8,1"));
+    QCOMPARE(m_device->lastSettings.toString(), QStringLiteral("38400,N,8,1"));
 }
 
 void TestLink::sendsEachLineAsOneWrite_data()

@@ -3,7 +3,7 @@
 // the cleaning of the new value boxes and clearing all boxes.
 #include "link/controllerlink.h"
 #include "params/parametereditor.h"
-#include "params/parametertable.h"
+#include "common/parametertable.h"
 #include "sim/boardmodel.h"
 #include "support/editorrig.h"
 #include "support/fakedevice.h"
@@ -177,7 +177,7 @@ void TestParameterTable::tableTiesEachParameterToItsControls()
     QCOMPARE(row.listKey, listKey);
     QCOMPARE(row.rangeMessage, rangeMessage);
 
-    const ParameterControls c = ParameterTable::controls(m_rig->window, n);
+    const ParameterControls c = m_rig->window.parameterControls(n);
     const QStringList names{c.nameLabel->objectName(), c.currentBox->objectName(), c.readButton->objectName(),
                             c.scrollBar->objectName(), c.newBox->objectName(),     c.testButton->objectName(),
                             c.saveButton->objectName()};
@@ -194,7 +194,7 @@ void TestParameterTable::startState()
     Form1 &w = m_rig->window;
     QCOMPARE(background(w.Text10), QColor(0xFF, 0xFF, 0xFF));
     for (int n = 0; n < ParameterTable::Count; ++n) {
-        const ParameterControls c = ParameterTable::controls(w, n);
+        const ParameterControls c = w.parameterControls(n);
         QVERIFY(c.currentBox->text().isEmpty());
         QVERIFY(c.newBox->text().isEmpty());
         if (n > 0)
@@ -216,7 +216,7 @@ void TestParameterTable::everyRowIsWired()
 {
     QFETCH(int, n);
     Rig &r = *m_rig;
-    const ParameterControls c = ParameterTable::controls(r.window, n);
+    const ParameterControls c = r.window.parameterControls(n);
     const int start = c.scrollBar->value();
     const QByteArray query = "P" + QByteArray::number(n) + "\r";
 
@@ -268,7 +268,7 @@ void TestParameterTable::scrollActionPutsPositionIntoBox()
     QFETCH(int, action);
     QFETCH(QString, box);
     Rig &r = *m_rig;
-    const ParameterControls c = ParameterTable::controls(r.window, n);
+    const ParameterControls c = r.window.parameterControls(n);
     c.scrollBar->setValue(from);
     c.newBox->setText(QString());
 
@@ -416,7 +416,7 @@ void TestParameterTable::cleansNewValue()
     QFETCH(bool, windowBackground);
     QLocale::setDefault(QLocale(locale));
 
-    QLineEdit *box = ParameterTable::controls(m_rig->window, n).newBox;
+    QLineEdit *box = m_rig->window.parameterControls(n).newBox;
     box->setText(before);
     setBackground(box, Marker);
 
@@ -468,7 +468,7 @@ void TestParameterTable::clearAllBoxesEmptiesBoxesOnly()
     w.HScroll5->setValue(40); // sends a trial with Check1 ticked
     r.device.writes.clear();
     for (int n = 0; n < ParameterTable::Count; ++n) {
-        const ParameterControls c = ParameterTable::controls(w, n);
+        const ParameterControls c = w.parameterControls(n);
         c.currentBox->setText(QStringLiteral("x%1").arg(n));
         if (n != 7)
             c.newBox->setText(QString::number(100 + n));
@@ -478,7 +478,7 @@ void TestParameterTable::clearAllBoxesEmptiesBoxesOnly()
     w.Command35->click();
 
     for (int n = 0; n < ParameterTable::Count; ++n) {
-        const ParameterControls c = ParameterTable::controls(w, n);
+        const ParameterControls c = w.parameterControls(n);
         QVERIFY(c.currentBox->text().isEmpty());
         QVERIFY(c.newBox->text().isEmpty());
         // The box that was empty already is no change and keeps its colour.

@@ -7,7 +7,7 @@
 #include "support/filesizelimit.h"
 #include "support/scripteddialogs.h"
 #include "ui/form1.h"
-#include "ui/terminal.h"
+#include "app/terminal.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // and range checks, the scroll bars it moves and the boxes it empties.
 #include "link/controllerlink.h"
 #include "params/parametereditor.h"
-#include "params/parametertable.h"
+#include "common/parametertable.h"
 #include "sim/boardmodel.h"
 #include "support/editorrig.h"
 #include "support/fakedevice.h"
@@ -117,7 +117,7 @@ void TestReadParameters::readButtonEmptiesThenShowsReply()
     QFETCH(QByteArray, reply);
     QFETCH(QString, shown);
     Rig &r = *m_rig;
-    const ParameterControls c = ParameterTable::controls(r.window, n);
+    const ParameterControls c = r.window.parameterControls(n);
     c.currentBox->setText(QStringLiteral("old"));
     QString atQuery = QStringLiteral("not asked");
     r.device.onWrite = [&](const QByteArray &) { atQuery = c.currentBox->text(); };
@@ -201,7 +201,7 @@ void TestReadParameters::readAll()
         return reply.toLatin1();
     });
     for (int n = 0; n < ParameterTable::Count; ++n) {
-        const ParameterControls c = ParameterTable::controls(w, n);
+        const ParameterControls c = w.parameterControls(n);
         c.currentBox->setText(QStringLiteral("old"));
         c.newBox->setText(QStringLiteral("77"));
     }
@@ -213,7 +213,7 @@ void TestReadParameters::readAll()
     QList<int> barsAfter;
     QStringList newBoxesAfter;
     for (int n = 0; n < ParameterTable::Count; ++n) {
-        const ParameterControls c = ParameterTable::controls(w, n);
+        const ParameterControls c = w.parameterControls(n);
         barsAfter << c.scrollBar->value();
         newBoxesAfter << c.newBox->text();
     }
@@ -246,7 +246,7 @@ void TestReadParameters::readAllWithInstantTestSendsTrialsForMovedBars()
         expected << trialLines(n, QByteArray::number(Board.at(n)));
     QCOMPARE(r.device.writes, expected);
     for (int n = 0; n < ParameterTable::Count; ++n) {
-        const ParameterControls c = ParameterTable::controls(w, n);
+        const ParameterControls c = w.parameterControls(n);
         QCOMPARE(c.scrollBar->value(), Board.at(n));
         QVERIFY(c.newBox->text().isEmpty());
         QCOMPARE(c.currentBox->text(), QString::number(Board.at(n)));

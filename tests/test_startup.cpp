@@ -3,11 +3,11 @@
 // closing asks first and ends the program only on Yes, also inside a wait.
 #include "link/controllerlink.h"
 #include "link/parameterquery.h"
-#include "link/programlifecycle.h"
+#include "app/programlifecycle.h"
 #include "support/fakedevice.h"
 #include "support/scripteddialogs.h"
 #include "ui/form1.h"
-#include "ui/terminal.h"
+#include "app/terminal.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -65,7 +65,7 @@ void TestStartup::portInUseEndsBeforeWindowAndList()
 
     QCOMPARE(m_exits, 1);
     QCOMPARE(m_device.lastPortName, ControllerLink::comPortName());
-    QCOMPARE(m_device.lastSettings, QStringLiteral("38400,N,8,1"));
+    QCOMPARE(m_device.lastSettings.toString(), QStringLiteral("38400,N,8,1"));
     QCOMPARE(m_dialogs.shown.size(), 1);
     QCOMPARE(m_dialogs.shown[0].kind, ScriptedDialogs::Kind::Inform);
     QCOMPARE(m_dialogs.shown[0].text, QStringLiteral("COM1 Port használatban van."));

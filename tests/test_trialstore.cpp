@@ -4,7 +4,7 @@
 // another trial's wait.
 #include "link/controllerlink.h"
 #include "params/parametereditor.h"
-#include "params/parametertable.h"
+#include "common/parametertable.h"
 #include "sim/boardmodel.h"
 #include "support/editorrig.h"
 #include "support/fakedevice.h"
@@ -154,7 +154,7 @@ void TestTrialStore::oneParameter()
     QFETCH(Pointer, pointerAfter);
     QFETCH(QString, current);
     Rig &r = *m_rig;
-    const ParameterControls c = ParameterTable::controls(r.window, n);
+    const ParameterControls c = r.window.parameterControls(n);
     c.newBox->setText(value);
     r.window.setMousePointer(pointerBefore);
 

@@ -3,9 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-ControllerLink::ControllerLink(SerialDevice &device, const QString &portName, QObject *parent)
-    : QObject(parent)
-    , m_device(device)
+ControllerLink::ControllerLink(SerialDevice &device, const QString &portName)
+    : m_device(device)
     , m_portName(portName.isEmpty() ? comPortName() : portName)
 {
 }

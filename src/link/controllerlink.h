@@ -1,28 +1,24 @@
 #pragma once
 
+#include "link/linesettings.h"
 #include "link/serialdevice.h"
 
-#include <QObject>
 #include <QString>
 
 // The serial connection to the ZEM board: COM1 at 38400,N,8,1, opened once at
 // start-up and held until the program ends. Everything the terminal says to
 // the board goes through sendLine; only the parameter query takes replies.
-class ControllerLink : public QObject
+class ControllerLink
 {
-    Q_OBJECT
-
 public:
     static constexpr int PortNumber = 1;
-    static inline const QString Settings = QStringLiteral("38400,N,8,1");
+    static constexpr LineSettings Settings{38400, LineSettings::Parity::None, 8, 1};
 
     // portName: the device to open; empty means COM1 (comPortName()).
-    explicit ControllerLink(SerialDevice &device, const QString &portName = QString(), QObject *parent = nullptr);
+    explicit ControllerLink(SerialDevice &device, const QString &portName = QString());
 
     // The device name of COM1 on this platform.
     static QString comPortName();
-    // The device this link opens.
-    QString portName() const { return m_portName; }
 
     // Opens COM1. When the port is in use the result says so and nothing else
     // is tried; otherwise a port that did not open is tried once more.
@@ -40,8 +36,6 @@ public:
 
     // Every waiting byte as text (one character per byte); empties the buffer.
     QString takeInput();
-
-    SerialDevice &device() { return m_device; }
 
 private:
     SerialDevice &m_device;

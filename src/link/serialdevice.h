@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/linesettings.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -7,6 +9,13 @@
 // The one thing in the terminal that touches a serial port. The program uses
 // SerialPortDevice (a real port), the demo an in-process simulated board, and
 // the tests a fake that records every write.
+//
+// What ControllerLink::waitForReply relies on: the device lives on the GUI
+// thread, and every arrival of bytes and the loss of an open device happen
+// while an event of that thread's queue is handled (a socket notifier, a
+// timer, a posted call), never between events. The wait blocks on that
+// queue; an arrival or a loss that posted nothing would leave it asleep.
+// A device that is lost closes itself, so isOpen() turns false.
 class SerialDevice : public QObject
 {
     Q_OBJECT
@@ -21,8 +30,7 @@ public:
     using QObject::QObject;
     ~SerialDevice() override = default;
 
-    // Opens the port with settings of the form "38400,N,8,1".
-    virtual OpenResult open(const QString &portName, const QString &settings) = 0;
+    virtual OpenResult open(const QString &portName, const LineSettings &settings) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 
@@ -33,11 +41,4 @@ public:
     virtual qint64 bytesWaiting() const = 0;
     // Returns every waiting byte and empties the receive buffer.
     virtual QByteArray takeAll() = 0;
-
-signals:
-    // Emitted from the event loop whenever new bytes have been received.
-    void bytesArrived();
-    // Emitted when an open port goes away (an adapter unplugged, say); the
-    // device is closed by then.
-    void lost();
 };

@@ -1,7 +1,5 @@
 #include "link/serialportdevice.h"
 
-#include "link/linesettings.h"
-
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,15 +9,16 @@
 
 namespace {
 
-QSerialPort::Parity toParity(char parity)
+QSerialPort::Parity toParity(LineSettings::Parity parity)
 {
     switch (parity) {
-    case 'E': return QSerialPort::EvenParity;
-    case 'O': return QSerialPort::OddParity;
-    case 'M': return QSerialPort::MarkParity;
-    case 'S': return QSerialPort::SpaceParity;
-    default: return QSerialPort::NoParity;
+    case LineSettings::Parity::Even: return QSerialPort::EvenParity;
+    case LineSettings::Parity::Odd: return QSerialPort::OddParity;
+    case LineSettings::Parity::Mark: return QSerialPort::MarkParity;
+    case LineSettings::Parity::Space: return QSerialPort::SpaceParity;
+    case LineSettings::Parity::None: break;
     }
+    return QSerialPort::NoParity;
 }
 
 QString systemLocation(const QString &portName)
@@ -48,19 +47,15 @@ bool deviceIsAccessible(const QString &systemLocation)
 SerialPortDevice::SerialPortDevice(QObject *parent)
     : SerialDevice(parent)
 {
-    connect(&m_port, &QSerialPort::readyRead, this, &SerialDevice::bytesArrived);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPortDevice::onError);
 }
 
 SerialPortDevice::~SerialPortDevice() = default;
 
-SerialDevice::OpenResult SerialPortDevice::open(const QString &portName, const QString &settings)
+SerialDevice::OpenResult SerialPortDevice::open(const QString &portName, const LineSettings &line)
 {
     if (m_port.isOpen())
         return OpenResult::InUse;
-    const auto line = LineSettings::parse(settings);
-    if (!line)
-        return OpenResult::Failed;
 
     m_port.setPortName(portName);
     if (!m_port.open(QIODevice::ReadWrite)) {
@@ -70,11 +65,11 @@ SerialDevice::OpenResult SerialPortDevice::open(const QString &portName, const Q
         m_port.clearError();
         return inUse ? OpenResult::InUse : OpenResult::Failed;
     }
-    const bool configured = m_port.setBaudRate(line->baudRate)
-                            && m_port.setParity(toParity(line->parity))
-                            && m_port.setDataBits(QSerialPort::DataBits(line->dataBits))
-                            && m_port.setStopBits(line->stopBits == 2 ? QSerialPort::TwoStop
-                                                                      : QSerialPort::OneStop);
+    const bool configured = m_port.setBaudRate(line.baudRate)
+                            && m_port.setParity(toParity(line.parity))
+                            && m_port.setDataBits(QSerialPort::DataBits(line.dataBits))
+                            && m_port.setStopBits(line.stopBits == 2 ? QSerialPort::TwoStop
+                                                                     : QSerialPort::OneStop);
     if (!configured) {
         m_port.close();
         return OpenResult::Failed;
@@ -116,9 +111,7 @@ QByteArray SerialPortDevice::takeAll()
 void SerialPortDevice::onError(QSerialPort::SerialPortError error)
 {
     // A resource error means the device is gone: the port can no longer be
-    // used, so it is closed and anyone waiting on it is told.
-    if (error == QSerialPort::ResourceError && m_port.isOpen()) {
+    // used, so it is closed, which ends any wait on it.
+    if (error == QSerialPort::ResourceError && m_port.isOpen())
         m_port.close();
-        emit lost();
-    }
 }

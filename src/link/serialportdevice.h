@@ -15,7 +15,7 @@ public:
     explicit SerialPortDevice(QObject *parent = nullptr);
     ~SerialPortDevice() override;
 
-    OpenResult open(const QString &portName, const QString &settings) override;
+    OpenResult open(const QString &portName, const LineSettings &settings) override;
     void close() override;
     bool isOpen() const override;
     void write(const QByteArray &bytes) override;

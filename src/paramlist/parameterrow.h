@@ -1,6 +1,6 @@
 #pragma once
 
-#include "params/parametertable.h"
+#include "common/parametertable.h"
 
 #include <QString>
 

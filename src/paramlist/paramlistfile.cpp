@@ -1,9 +1,10 @@
 #include "paramlist/paramlistfile.h"
 
+#include "common/atomicfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -116,20 +117,12 @@ bool ParamListFile::readExisting(QByteArray &bytes) const
 
 ParamListFile::WriteResult ParamListFile::replaceContent(const QByteArray &bytes) const
 {
-    // Unbuffered, so that a failing write shows in what write() returns: a
-    // buffered write can fail in the flush of commit() and still be committed.
-    QSaveFile file(m_path);
     // Where the folder takes no new file but the list file itself may be
     // written (a shared list in a read-only program folder), it is written
     // in place, as the operator would expect, rather than not at all.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return WriteResult::Failed;
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting(); // the file itself is left as it was
-        return WriteResult::Failed;
-    }
-    return file.commit() ? WriteResult::Written : WriteResult::Failed;
+    const AtomicWrite writer{.inPlaceFallback = true};
+    return writer.write(m_path, bytes) == AtomicWrite::Result::Written ? WriteResult::Written
+                                                                        : WriteResult::Failed;
 }
 
 ParamListFile::WriteResult ParamListFile::appendLine(const QString &text) const

@@ -1,7 +1,7 @@
 #include "paramlist/paramlistpanel.h"
 
 #include "paramlist/parameterrow.h"
-#include "params/parametertable.h"
+#include "common/parametertable.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 
@@ -43,7 +43,6 @@ ParamListPanel::ParamListPanel(Form1 &window, Dialogs &dialogs, const QString &p
     : QObject(parent)
     , m_window(window)
     , m_dialogs(dialogs)
-    , m_programFolder(programFolder)
     , m_file(programFolder)
 {
     // The scratch box holds a whole row, however long its comment.
@@ -116,7 +115,7 @@ void ParamListPanel::loadSelectedRow()
     const QString row = selectedText();
     std::array<QLineEdit *, ParameterTable::Count> boxes{};
     for (int k = 0; k < ParameterTable::Count; ++k)
-        boxes[k] = ParameterTable::controls(m_window, k).newBox;
+        boxes[k] = m_window.parameterControls(k).newBox;
 
     for (int k = 0; k < ParameterTable::Count; ++k) {
         const std::optional<QString> value = ParameterRow::findValue(row, k);
@@ -204,7 +203,7 @@ void ParamListPanel::appendRowToFile()
 
     ParameterRow::Values values;
     for (int k = 0; k < ParameterTable::Count; ++k) {
-        const ParameterControls controls = ParameterTable::controls(m_window, k);
+        const ParameterControls controls = m_window.parameterControls(k);
         if (!controls.newBox->text().isEmpty()) {
             values[k] = controls.newBox->text();
         } else if (!controls.currentBox->text().isEmpty()) {

@@ -32,8 +32,6 @@ public:
     void appendRowToFile();
     void emptyRowNotice();
 
-    const ParamListFile &listFile() const { return m_file; }
-
     static inline const QString LoadFailureTitle = QStringLiteral("Hibás paramétersor betöltés");
     static QString loadFailureMessage();
     static QString missingValueMessage(int n);
@@ -50,7 +48,6 @@ private:
 
     Form1 &m_window;
     Dialogs &m_dialogs;
-    QString m_programFolder;
     ParamListFile m_file;
     // Set while the panel itself changes the rows or the selection of List1.
     bool m_changingList = false;

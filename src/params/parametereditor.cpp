@@ -4,7 +4,7 @@
 #include "link/commandlines.h"
 #include "link/controllerlink.h"
 #include "link/parameterquery.h"
-#include "params/parametertable.h"
+#include "common/parametertable.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 
@@ -50,7 +50,7 @@ ParameterEditor::ParameterEditor(Form1 &window, ControllerLink &link, Dialogs &d
     , m_dialogs(dialogs)
 {
     for (int n = 0; n < ParameterTable::Count; ++n) {
-        const ParameterControls row = ParameterTable::controls(m_window, n);
+        const ParameterControls row = m_window.parameterControls(n);
         // The bars do not track a dragged thumb, so valueChanged comes once
         // per arrow step, trough step, held-arrow repeat and thumb release.
         connect(row.scrollBar, &QScrollBar::valueChanged, this, [this, n] { takeScrollValue(n); });
@@ -71,12 +71,12 @@ ParameterEditor::ParameterEditor(Form1 &window, ControllerLink &link, Dialogs &d
 
 QLineEdit *ParameterEditor::currentBox(int n) const
 {
-    return m_window.*ParameterTable::row(n).currentBox;
+    return m_window.parameterControls(n).currentBox;
 }
 
 QLineEdit *ParameterEditor::newBox(int n) const
 {
-    return m_window.*ParameterTable::row(n).newBox;
+    return m_window.parameterControls(n).newBox;
 }
 
 void ParameterEditor::setWindowBackground(QLineEdit *box)
@@ -88,7 +88,7 @@ void ParameterEditor::setWindowBackground(QLineEdit *box)
 
 void ParameterEditor::takeScrollValue(int n)
 {
-    const QScrollBar *bar = m_window.*ParameterTable::row(n).scrollBar;
+    const QScrollBar *bar = m_window.parameterControls(n).scrollBar;
     newBox(n)->setText(QString::number(bar->value()));
     if (m_window.Check1->isChecked())
         testParameter(n);
@@ -174,7 +174,7 @@ void ParameterEditor::readAllParameters()
         }
         // Moving the bar runs its change rule (and a trial when instant test
         // is on) before the next parameter is looked at.
-        (m_window.*definition.scrollBar)->setValue(*value);
+        m_window.parameterControls(definition.index).scrollBar->setValue(*value);
     }
 
     if (!rangeMessageShown) {

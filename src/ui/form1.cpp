@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "common/parametertable.h"
 #include "ui/appicon.h"
 #include "ui/statusbar.h"
 
@@ -191,50 +192,44 @@ QGroupBox *frame(QWidget *window, const char *name, const QString &caption, Twip
     return place(new QGroupBox(caption, window), name, at);
 }
 
-// The parameter rows of Frame1, top to bottom. A member pointer goes with
-// each name so the two cannot drift apart.
-#define NAMED(member) &Form1::member, #member
+// The parameter rows of Frame1, top to bottom: the member that holds each
+// control, with the control's name, so the two cannot drift apart, and the
+// size of the row's name label. Captions, ranges and start positions come
+// from the parameter table.
+template <typename W>
+struct Named
+{
+    W *Form1::*member;
+    const char *name;
+};
+
+#define NAMED(member) {&Form1::member, #member}
 
 struct ParameterRowLayout
 {
-    QLabel *Form1::*label;
-    const char *labelName;
-    const char *caption;
+    Named<QLabel> label;
+    Named<QLineEdit> current;
+    Named<QPushButton> read;
+    Named<QScrollBar> scroll;
+    Named<QLineEdit> newValue;
+    Named<QPushButton> test;
+    Named<QPushButton> store;
     int labelWidth;
     int labelHeight;
-    QLineEdit *Form1::*current;
-    const char *currentName;
-    QScrollBar *Form1::*scroll;
-    const char *scrollName;
-    int minimum;
-    int maximum;
-    int start;
-    QLineEdit *Form1::*newValue;
-    const char *newValueName;
-    QPushButton *Form1::*test;
-    const char *testName;
-    QPushButton *Form1::*store;
-    const char *storeName;
 };
 
-const ParameterRowLayout parameterRows[] = {
-    {NAMED(Label1), "P0 - (velocity limit)", 2415, 255, NAMED(Text1), NAMED(HScroll3), 1, 1000, 1,
-     NAMED(Text10), NAMED(Command1), NAMED(Command12)},
-    {NAMED(Label2), "P1 - (velocity feedback)", 2535, 255, NAMED(Text2), NAMED(HScroll4), 1, 9999, 1,
-     NAMED(Text11), NAMED(Command13), NAMED(Command2)},
-    {NAMED(Label3), "P2 - (P gain)", 2535, 255, NAMED(Text3), NAMED(HScroll5), 1, 9999, 1,
-     NAMED(Text12), NAMED(Command14), NAMED(Command21)},
-    {NAMED(Label4), "P3 - (I gain)", 2775, 255, NAMED(Text4), NAMED(HScroll6), 1, 1000, 1,
-     NAMED(Text13), NAMED(Command15), NAMED(Command22)},
-    {NAMED(Label5), "P4 - (torque limit)", 2775, 255, NAMED(Text5), NAMED(HScroll7), 1, 1000, 1,
-     NAMED(Text14), NAMED(Command16), NAMED(Command23)},
-    {NAMED(Label6), "P5 - (EMF)", 3255, 375, NAMED(Text6), NAMED(HScroll8), 1, 9999, 1,
-     NAMED(Text15), NAMED(Command17), NAMED(Command24)},
-    {NAMED(Label7), "P6 - (gear ratio)", 2895, 255, NAMED(Text7), NAMED(HScroll9), 1, 4096, 256,
-     NAMED(Text16), NAMED(Command18), NAMED(Command25)},
-    {NAMED(Label8), "P7 - (D gain)", 2535, 255, NAMED(Text8), NAMED(HScroll10), 1, 9999, 1,
-     NAMED(Text17), NAMED(Command19), NAMED(Command26)},
+// clang-format off
+const ParameterRowLayout parameterRows[ParameterTable::Count] = {
+    {NAMED(Label1), NAMED(Text1), NAMED(Command4), NAMED(HScroll3), NAMED(Text10), NAMED(Command1), NAMED(Command12), 2415, 255},
+    {NAMED(Label2), NAMED(Text2), NAMED(Command5), NAMED(HScroll4), NAMED(Text11), NAMED(Command13), NAMED(Command2), 2535, 255},
+    {NAMED(Label3), NAMED(Text3), NAMED(Command6), NAMED(HScroll5), NAMED(Text12), NAMED(Command14), NAMED(Command21), 2535, 255},
+    {NAMED(Label4), NAMED(Text4), NAMED(Command7), NAMED(HScroll6), NAMED(Text13), NAMED(Command15), NAMED(Command22), 2775, 255},
+    {NAMED(Label5), NAMED(Text5), NAMED(Command8), NAMED(HScroll7), NAMED(Text14), NAMED(Command16), NAMED(Command23), 2775, 255},
+    {NAMED(Label6), NAMED(Text6), NAMED(Command9), NAMED(HScroll8), NAMED(Text15), NAMED(Command17), NAMED(Command24), 3255, 375},
+    {NAMED(Label7), NAMED(Text7), NAMED(Command10), NAMED(HScroll9), NAMED(Text16), NAMED(Command18), NAMED(Command25), 2895, 255},
+    {NAMED(Label8), NAMED(Text8), NAMED(Command11), NAMED(HScroll10), NAMED(Text17), NAMED(Command19), NAMED(Command26), 2535, 255},
 };
+// clang-format on
 
 #undef NAMED
 
@@ -250,23 +245,24 @@ void buildParameterFrame(Form1 &form)
     form.Label16 = label(box, "Label16", QStringLiteral("Új értékek"), {6600, 240, 2175, 255});
 
     int top = FirstRowTop;
-    for (const ParameterRowLayout &row : parameterRows) {
+    for (const ParameterDefinition &parameter : ParameterTable::rows()) {
+        const ParameterRowLayout &row = parameterRows[parameter.index];
         // The label goes in first so that the current value box, made after
         // it, covers the end of a label that reaches under the box.
-        form.*row.label = label(box, row.labelName, QString::fromUtf8(row.caption),
-                                {240, top, row.labelWidth, row.labelHeight}, FontKey::A);
+        form.*row.label.member = label(box, row.label.name, parameter.caption,
+                                       {240, top, row.labelWidth, row.labelHeight}, FontKey::A);
 
-        QLineEdit *current = textBox(box, row.currentName, {2760, top, 975, 285}, FontKey::A, 0, true);
+        QLineEdit *current = textBox(box, row.current.name, {2760, top, 975, 285}, FontKey::A, 0, true);
         // After setReadOnly, which puts back the arrow pointer of its own.
         current->setCursor(Qt::ForbiddenCursor);
-        form.*row.current = current;
+        form.*row.current.member = current;
 
-        form.*row.scroll = scrollBar(box, row.scrollName, {3960, top, 2415, 255}, row.minimum,
-                                     row.maximum, row.start);
-        form.*row.newValue =
-            textBox(box, row.newValueName, {6600, top, 975, 285}, FontKey::A, NewValueLength, true);
-        form.*row.test = button(box, row.testName, QStringLiteral("TESZT"), {7680, top, 975, 255});
-        form.*row.store = button(box, row.storeName, QStringLiteral("MENT"), {8760, top, 975, 255});
+        form.*row.scroll.member = scrollBar(box, row.scroll.name, {3960, top, 2415, 255}, parameter.minimum,
+                                            parameter.maximum, parameter.startPosition);
+        form.*row.newValue.member =
+            textBox(box, row.newValue.name, {6600, top, 975, 285}, FontKey::A, NewValueLength, true);
+        form.*row.test.member = button(box, row.test.name, QStringLiteral("TESZT"), {7680, top, 975, 255});
+        form.*row.store.member = button(box, row.store.name, QStringLiteral("MENT"), {8760, top, 975, 255});
         top += RowPitch;
     }
 
@@ -363,10 +359,10 @@ void buildStatusBar(Form1 &form)
 }
 
 // Controls that stand for internal operations and state; they are never shown.
-QPushButton *hiddenButton(Form1 &form, const QString &name, const QString &caption)
+QPushButton *hiddenButton(Form1 &form, const char *name, const QString &caption)
 {
     auto *control = new QPushButton(caption, &form);
-    control->setObjectName(name);
+    control->setObjectName(QLatin1String(name));
     control->setAutoDefault(false);
     control->hide();
     return control;
@@ -374,20 +370,14 @@ QPushButton *hiddenButton(Form1 &form, const QString &name, const QString &capti
 
 void buildHiddenControls(Form1 &form)
 {
-    QPushButton *Form1::*const readButtons[] = {&Form1::Command4, &Form1::Command5, &Form1::Command6,
-                                                 &Form1::Command7, &Form1::Command8, &Form1::Command9,
-                                                 &Form1::Command10, &Form1::Command11};
-    int n = 0;
-    for (QPushButton *Form1::*member : readButtons) {
-        form.*member = hiddenButton(form, QStringLiteral("Command%1").arg(4 + n),
-                                    QStringLiteral("P%1 Kiolvas").arg(n));
-        ++n;
+    for (const ParameterDefinition &parameter : ParameterTable::rows()) {
+        const Named<QPushButton> &read = parameterRows[parameter.index].read;
+        form.*read.member = hiddenButton(form, read.name, parameter.code + QStringLiteral(" Kiolvas"));
     }
-    form.Command33 = hiddenButton(form, QStringLiteral("Command33"), QStringLiteral("Léptetés mód"));
-    form.Command35 = hiddenButton(form, QStringLiteral("Command35"), QStringLiteral("Töröl"));
-    form.Command37 =
-        hiddenButton(form, QStringLiteral("Command37"), QStringLiteral("Paraméterlista mentése filébe"));
-    form.Command38 = hiddenButton(form, QStringLiteral("Command38"), QStringLiteral("Command38"));
+    form.Command33 = hiddenButton(form, "Command33", QStringLiteral("Léptetés mód"));
+    form.Command35 = hiddenButton(form, "Command35", QStringLiteral("Töröl"));
+    form.Command37 = hiddenButton(form, "Command37", QStringLiteral("Paraméterlista mentése filébe"));
+    form.Command38 = hiddenButton(form, "Command38", QStringLiteral("Command38"));
 
     form.txtelkuld = new QLineEdit(QStringLiteral("Text19"), &form);
     form.txtelkuld->setObjectName(QStringLiteral("txtelkuld"));
@@ -430,6 +420,14 @@ void Form1::setMousePointer(MousePointer pointer)
 {
     m_pointer = pointer;
     setCursor(pointer == MousePointer::Busy ? Qt::WaitCursor : Qt::ArrowCursor);
+}
+
+ParameterControls Form1::parameterControls(int n) const
+{
+    const ParameterRowLayout &row = parameterRows[ParameterTable::row(n).index];
+    return ParameterControls{this->*row.label.member,    this->*row.current.member, this->*row.read.member,
+                             this->*row.scroll.member,   this->*row.newValue.member, this->*row.test.member,
+                             this->*row.store.member};
 }
 
 void Form1::centreOnScreen()

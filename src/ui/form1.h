@@ -17,6 +17,18 @@ class QRadioButton;
 class QScrollBar;
 class StatusBar;
 
+// The controls of one parameter row of the window.
+struct ParameterControls
+{
+    QLabel *nameLabel;
+    QLineEdit *currentBox;
+    QPushButton *readButton; // hidden
+    QScrollBar *scrollBar;
+    QLineEdit *newBox;
+    QPushButton *testButton; // "TESZT"
+    QPushButton *saveButton; // "MENT"
+};
+
 // The terminal's one window. It builds, names and places every control and
 // holds the program's state in them; what the controls do is wired by the
 // subsystems (params/, paramlist/, motortest/, ui/hoverhelp). Each control is
@@ -49,6 +61,9 @@ public:
 
     // Centres the window on the screen it is shown on.
     void centreOnScreen();
+
+    // The controls of parameter Pn, n = 0..7.
+    ParameterControls parameterControls(int n) const;
 
     // Frames.
     QGroupBox *Frame1 = nullptr; // "Paraméterek módosítása"

@@ -1,80 +1,54 @@
 #include "ui/hoverhelp.h"
 
 #include "common/numbers.h"
+#include "common/parametertable.h"
 #include "ui/form1.h"
 #include "ui/statusbar.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <cmath>
 
 namespace {
 
-// The controls with a fixed help text, by control name.
+// The controls outside the parameter rows with a fixed help text. The
+// parameter rows take theirs from the parameter table.
+template <auto member>
+QWidget *control(const Form1 &window)
+{
+    return window.*member;
+}
+
 struct FixedHelp
 {
-    const char *control;
+    QWidget *(*control)(const Form1 &);
     const char *text; // UTF-8
 };
 
 const FixedHelp fixedHelp[] = {
-    {"Text1", "Microcontrollerben jelenleg használt velocity limit (sebesség határ) érték"},
-    {"Text2", "Microcontrollerben jelenleg használt velocity feedback (sebesség visszajelzés) érték"},
-    {"Text3", "Microcontrollerben jelenleg használt P gain (P tag) érték"},
-    {"Text4", "Microcontrollerben jelenleg használt I gain (I tag) érték"},
-    {"Text6", "Microcontrollerben jelenleg használt EMF érték"},
-    {"Text7", "Microcontrollerben jelenleg használt gear ratio érték ."},
-    {"Text8", "Microcontrollerben jelenleg használt D gain (D tag) érték"},
-    {"Text10", "Új velocity limit értéket itt adhatsz meg .  Scroll bar értéke ide kerül."},
-    {"Text11", "Új velocity feedback értéket itt adhatsz meg .  Scroll bar értéke ide kerül."},
-    {"Text12", "Új P gain értéket itt adhatsz meg . Scroll bar értéke ide kerül."},
-    {"Text13", "Új I gain értéket itt adhatsz meg .  Scroll bar értéke ide kerül."},
-    {"Text15", "Új EMS feedback értéket itt adhatsz meg . Scroll bar értéke ide kerül."},
-    {"Text16", "Új beállított gear ratio érték. Scroll bar értéke ide kerül."},
-    {"Text17", "Új D gain értéket itt adhatsz meg .  Scroll bar értéke ide kerül."},
-    {"Command1", "Új velocity limit értéket elküldöd a microconrollerbe mentés nélkül (teszt érték)."},
-    {"Command13", "Új velocity feedback értéket elküldöd a microconrollerbe mentés nélkül (teszt érték)."},
-    {"Command14", "Új P gain értéket elküldöd a microconrollerbe mentés nélkül (teszt érték)."},
-    {"Command15", "Új I gain értéket elküldöd a microconrollerbe mentés nélkül (teszt érték)."},
-    {"Command16", "Új torque limit értéket elküldöd a microconrollerbe mentés nélkül (teszt érték)."},
-    {"Command17", "Új EMF feedback értéket elküldöd a microconrollerbe mentés nélkül (teszt érték)."},
-    {"Command18", "Új gear ratio értéket elküldöd a microconrollerbe mentés nélkül (teszt érték)."},
-    {"Command19", "Új D gain értéket elküldöd a microconrollerbe mentés nélkül (teszt érték)."},
-    {"Command12", "Új velocity limit értéket elküldöd a microconrollerbe , új érték mentéssel."},
-    {"Command2", "Új velocity feedback értéket elküldöd a microconrollerbe , új érték mentéssel."},
-    {"Command21", "Új P gain értéket elküldöd a microconrollerbe , új érték mentéssel."},
-    {"Command22", "Új I gain értéket elküldöd a microconrollerbe , új érték mentéssel."},
-    {"Command23", "Új torque limit értéket elküldöd a microconrollerbe , új érték mentéssel."},
-    {"Command24", "Új EMF feedback értéket elküldöd a microconrollerbe , új érték mentéssel."},
-    {"Command25", "Új gear ratio értéket elküldöd a microconrollerbe , új érték mentéssel."},
-    {"Command26", "Új D gain értéket elküldöd a microconrollerbe , új érték mentéssel."},
-    {"Command3", "Microcontrollerben jelenleg használt összes érték kiolvasása"},
-    {"Command27", "Minden új értéket elküldöd a microconrollerbe , új érték mentés nélkül."},
-    {"Command20", "Minden új értéket elküldöd a microconrollerbe , új értékek mentéssel."},
-    {"Check1", "Kiválasztás esetén a scroll bar értéket azonnal mentés nélkül(teszt módban) elküldi a microcontrollerbe."},
-    {"Command31", "Motor futás szabályozattlan módban a scroll baron beállított sebességen."},
-    {"Command32", "Motor futás PID szabályozott módban a scroll baron beállított sebességen."},
-    {"Command28", "Lépteti a motort a kiválasztott irányba a megadott lépésjel számmal P0 sebességen."},
-    {"Option1", "Motor forgásirány léptetõ módban (+)."},
-    {"Option2", "Motor forgásirány léptetõ módban (-)."},
-    {"Command34", "Motor futás leállítása."},
-    {"List1", "Filében tárolt paraméterlista. "},
-    {"Command36", "A filében tárolt paraméterlista betöltése , megnyitása."},
-    {"Command29", "Filében tárolt paraméterlista frissítése."},
+    {control<&Form1::Command3>, "Microcontrollerben jelenleg használt összes érték kiolvasása"},
+    {control<&Form1::Command27>, "Minden új értéket elküldöd a microconrollerbe , új érték mentés nélkül."},
+    {control<&Form1::Command20>, "Minden új értéket elküldöd a microconrollerbe , új értékek mentéssel."},
+    {control<&Form1::Check1>, "Kiválasztás esetén a scroll bar értéket azonnal mentés nélkül(teszt módban) elküldi a microcontrollerbe."},
+    {control<&Form1::Command31>, "Motor futás szabályozattlan módban a scroll baron beállított sebességen."},
+    {control<&Form1::Command32>, "Motor futás PID szabályozott módban a scroll baron beállított sebességen."},
+    {control<&Form1::Command28>, "Lépteti a motort a kiválasztott irányba a megadott lépésjel számmal P0 sebességen."},
+    {control<&Form1::Option1>, "Motor forgásirány léptetõ módban (+)."},
+    {control<&Form1::Option2>, "Motor forgásirány léptetõ módban (-)."},
+    {control<&Form1::Command34>, "Motor futás leállítása."},
+    {control<&Form1::List1>, "Filében tárolt paraméterlista. "},
+    {control<&Form1::Command36>, "A filében tárolt paraméterlista betöltése , megnyitása."},
+    {control<&Form1::Command29>, "Filében tárolt paraméterlista frissítése."},
 };
 
-// The torque limit boxes give the motor's maximum current (the limit / 100).
-const QString CurrentValueTorquePrefix = QStringLiteral(
-    "Microcontrollerben jelenleg használt torque limit (nyomaték határ) érték. Motor max áram : ");
-const QString CurrentValueTorqueShort =
-    QStringLiteral("Microcontrollerben jelenleg használt torque limit (nyomaték határ) érték");
-const QString NewValueTorquePrefix = QStringLiteral("Új torque limit (nyomaték határ) érték. Motor max áram : ");
-const QString NewValueTorqueShort = QStringLiteral("Új torque limit (nyomaték határ) érték.");
 const QString AmpereSuffix = QStringLiteral(" Amper");
 
 // The step count box gives the steps the motor makes (the count / 4).
@@ -107,19 +81,19 @@ HoverHelp::HoverHelp(Form1 &window, QObject *parent)
     for (QWidget *area : backgrounds)
         addRule(area, background);
 
-    for (const FixedHelp &entry : fixedHelp) {
-        auto *control = m_window.findChild<QWidget *>(QLatin1String(entry.control));
-        Q_ASSERT_X(control, "HoverHelp", entry.control);
-        if (!control)
-            continue;
-        const QString text = QString::fromUtf8(entry.text);
-        addRule(control, [text] { return std::optional<QString>(text); });
-    }
+    for (const FixedHelp &entry : fixedHelp)
+        addRule(entry.control(m_window), fixedRule(QString::fromUtf8(entry.text)));
     // The rows of the list box are its viewport, which gets the moves over them.
     addRule(m_window.List1->viewport(), m_rules.value(m_window.List1));
 
-    addRule(m_window.Text5, torqueCurrentRule(m_window.Text5, CurrentValueTorquePrefix, CurrentValueTorqueShort));
-    addRule(m_window.Text14, torqueCurrentRule(m_window.Text14, NewValueTorquePrefix, NewValueTorqueShort));
+    for (const ParameterDefinition &parameter : ParameterTable::rows()) {
+        const ParameterControls row = m_window.parameterControls(parameter.index);
+        addRule(row.currentBox, valueBoxRule(row.currentBox, parameter.currentValueFigureHelp,
+                                             parameter.currentValueHelp));
+        addRule(row.newBox, valueBoxRule(row.newBox, parameter.newValueFigureHelp, parameter.newValueHelp));
+        addRule(row.testButton, fixedRule(parameter.testHelp));
+        addRule(row.saveButton, fixedRule(parameter.storeHelp));
+    }
     addRule(m_window.Text9, stepFigureRule(m_window.Text9));
 }
 
@@ -134,13 +108,21 @@ void HoverHelp::addRule(QObject *control, Rule rule)
     control->installEventFilter(this);
 }
 
-HoverHelp::Rule HoverHelp::torqueCurrentRule(const QLineEdit *box, const QString &prefix,
-                                             const QString &shortText) const
+HoverHelp::Rule HoverHelp::fixedRule(const QString &text)
 {
-    return [box, prefix, shortText] { return figureText(box, 100.0, prefix, AmpereSuffix, shortText); };
+    return [text] { return std::optional<QString>(text); };
 }
 
-HoverHelp::Rule HoverHelp::stepFigureRule(const QLineEdit *box) const
+HoverHelp::Rule HoverHelp::valueBoxRule(const QLineEdit *box, const QString &figurePrefix,
+                                        const QString &text)
+{
+    // The torque limit boxes give the motor's maximum current (the limit / 100).
+    if (figurePrefix.isEmpty())
+        return fixedRule(text);
+    return [box, figurePrefix, text] { return figureText(box, 100.0, figurePrefix, AmpereSuffix, text); };
+}
+
+HoverHelp::Rule HoverHelp::stepFigureRule(const QLineEdit *box)
 {
     return [box] { return figureText(box, 4.0, StepFigurePrefix, StepFigureSuffix, StepFigureShort); };
 }

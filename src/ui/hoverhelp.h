@@ -37,8 +37,9 @@ private:
     using Rule = std::function<std::optional<QString>()>;
 
     void addRule(QObject *control, Rule rule);
-    Rule torqueCurrentRule(const QLineEdit *box, const QString &prefix, const QString &shortText) const;
-    Rule stepFigureRule(const QLineEdit *box) const;
+    static Rule fixedRule(const QString &text);
+    static Rule valueBoxRule(const QLineEdit *box, const QString &figurePrefix, const QString &text);
+    static Rule stepFigureRule(const QLineEdit *box);
 
     Form1 &m_window;
     QHash<const QObject *, Rule> m_rules;

@@ -20,7 +20,6 @@ void FakeDevice::deliverLater(const QByteArray &bytes)
         if (!m_open)
             return;
         m_buffer += bytes;
-        emit bytesArrived();
     });
 }
 
@@ -28,7 +27,6 @@ void FakeDevice::disappear()
 {
     m_open = false;
     m_buffer.clear();
-    emit lost();
 }
 
 QByteArray FakeDevice::written() const
@@ -47,7 +45,7 @@ QList<QByteArray> FakeDevice::writtenLines() const
     return lines;
 }
 
-SerialDevice::OpenResult FakeDevice::open(const QString &portName, const QString &settings)
+SerialDevice::OpenResult FakeDevice::open(const QString &portName, const LineSettings &settings)
 {
     ++openCalls;
     lastPortName = portName;

@@ -25,7 +25,7 @@ public:
     OpenResult openResult = OpenResult::Opened;
     int openCalls = 0;
     QString lastPortName;
-    QString lastSettings;
+    LineSettings lastSettings;
 
     // Every write, one entry per write call.
     QList<QByteArray> writes;
@@ -50,7 +50,7 @@ public:
     QByteArray written() const;
     QList<QByteArray> writtenLines() const;
 
-    OpenResult open(const QString &portName, const QString &settings) override;
+    OpenResult open(const QString &portName, const LineSettings &settings) override;
     void close() override;
     bool isOpen() const override { return m_open; }
     void write(const QByteArray &bytes) override;

@@ -5,12 +5,11 @@
 // that a new user finds a row to load in the list. With ZEM_DEMO_SCREENSHOT
 // set to a file name it reads the board's values once ("Mind KIOLVAS"),
 // saves a picture of the window to that file (PNG) and ends.
+#include "app/terminal.h"
 #include "sim/simulateddevice.h"
+#include "ui/displaycheck.h"
 #include "ui/form1.h"
 #include "ui/qtdialogs.h"
-#include "ui/terminal.h"
-
-#include "ui/displaycheck.h"
 
 #include <QApplication>
 #include <QDir>

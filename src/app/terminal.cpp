@@ -1,7 +1,7 @@
-#include "ui/terminal.h"
+#include "app/terminal.h"
 
+#include "app/programlifecycle.h"
 #include "link/controllerlink.h"
-#include "link/programlifecycle.h"
 #include "motortest/motortestpanel.h"
 #include "paramlist/paramlistpanel.h"
 #include "params/parametereditor.h"

@@ -1,9 +1,8 @@
+#include "app/terminal.h"
 #include "link/serialportdevice.h"
+#include "ui/displaycheck.h"
 #include "ui/form1.h"
 #include "ui/qtdialogs.h"
-#include "ui/terminal.h"
-
-#include "ui/displaycheck.h"
 
 #include <QApplication>
 

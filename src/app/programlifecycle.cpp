@@ -1,4 +1,4 @@
-#include "link/programlifecycle.h"
+#include "app/programlifecycle.h"
 
 #include "link/controllerlink.h"
 #include "ui/dialogs.h"

@@ -4,15 +4,10 @@
 
 #include <array>
 
-class Form1;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
-
-// One of the eight tuning parameters P0..P7 of the board: its code, its
-// controls in the window, the range of its scroll bar, its key in the list
-// file and the texts that name it.
+// The eight tuning parameters P0..P7 of the board as data: what the window
+// builder, the parameter editor, the list panel and the hover help know of
+// each. The controls that show a parameter belong to the window
+// (Form1::parameterControls).
 struct ParameterDefinition
 {
     int index;
@@ -25,25 +20,15 @@ struct ParameterDefinition
     QString listKey;      // "P0:"
     QString rangeMessage; // "Hibás P0 - (velocity limit) érték."
 
-    QLabel *Form1::*nameLabel;
-    QLineEdit *Form1::*currentBox;
-    QPushButton *Form1::*readButton; // hidden
-    QScrollBar *Form1::*scrollBar;
-    QLineEdit *Form1::*newBox;
-    QPushButton *Form1::*testButton; // "TESZT"
-    QPushButton *Form1::*saveButton; // "MENT"
-};
-
-// The controls of one parameter row in a given window.
-struct ParameterControls
-{
-    QLabel *nameLabel;
-    QLineEdit *currentBox;
-    QPushButton *readButton;
-    QScrollBar *scrollBar;
-    QLineEdit *newBox;
-    QPushButton *testButton;
-    QPushButton *saveButton;
+    // Hover help of the row's controls.
+    QString currentValueHelp; // the current value box
+    QString newValueHelp;     // the new value box
+    QString testHelp;         // "TESZT"
+    QString storeHelp;        // "MENT"
+    // Where set, the value boxes give the motor's maximum current (the value
+    // / 100) after these texts, and the texts above when they hold no number.
+    QString currentValueFigureHelp;
+    QString newValueFigureHelp;
 };
 
 class ParameterTable
@@ -52,7 +37,6 @@ public:
     static constexpr int Count = 8;
     static const std::array<ParameterDefinition, Count> &rows();
     static const ParameterDefinition &row(int n) { return rows().at(n); }
-    static ParameterControls controls(Form1 &window, int n);
     // The end mark that follows P7's value in a list file row.
     static inline const QString EndMark = QStringLiteral("<end>");
 };

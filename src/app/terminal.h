@@ -38,11 +38,8 @@ public:
 
     Form1 &window() { return *m_window; }
     ControllerLink &link() { return *m_link; }
-    ProgramLifecycle &lifecycle() { return *m_lifecycle; }
     ParameterEditor &editor() { return *m_editor; }
     ParamListPanel &listPanel() { return *m_listPanel; }
-    MotorTestPanel &motorPanel() { return *m_motorPanel; }
-    HoverHelp &hoverHelp() { return *m_hoverHelp; }
 
 private:
     std::unique_ptr<Form1> m_window;
