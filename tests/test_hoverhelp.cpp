@@ -133,8 +133,8 @@ void TestHoverHelp::fixedText_data()
     QTest::newRow("Command31") << "Command31" << QStringLiteral("Motor futás szabályozattlan módban a scroll baron beállított sebességen.");
     QTest::newRow("Command32") << "Command32" << QStringLiteral("Motor futás PID szabályozott módban a scroll baron beállított sebességen.");
     QTest::newRow("Command28") << "Command28" << QStringLiteral("Lépteti a motort a kiválasztott irányba a megadott lépésjel számmal P0 sebességen.");
-    QTest::newRow("Option1") << "Option1" << QStringLiteral("Motor forgásirány léptetõ módban (+).");
-    QTest::newRow("Option2") << "Option2" << QStringLiteral("Motor forgásirány léptetõ módban (-).");
+    QTest::newRow("Option1") << "Option1" << QStringLiteral("Motor forgásirány léptető módban (+).");
+    QTest::newRow("Option2") << "Option2" << QStringLiteral("Motor forgásirány léptető módban (-).");
     QTest::newRow("Command34") << "Command34" << QStringLiteral("Motor futás leállítása.");
     QTest::newRow("List1") << "List1" << QStringLiteral("Filében tárolt paraméterlista. ");
     QTest::newRow("Command36") << "Command36" << QStringLiteral("A filében tárolt paraméterlista betöltése , megnyitása.");

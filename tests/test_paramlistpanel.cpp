@@ -27,10 +27,10 @@ namespace {
 const QByteArray ExampleRow =
     "< Komment > P0:1000,P1:5130,P2:1300,P3:120,P4:240,P5:600,P6:256,P7:1<end>";
 const QString LoadFailure = QStringLiteral(
-    "Hibás vagy nem teljes paraméterlista .\n\r\n\rBetölthetõ paraméterlista példa :\n\r"
+    "Hibás vagy nem teljes paraméterlista .\n\r\n\rBetölthető paraméterlista példa :\n\r"
     "< Komment > P0:1000,P1:5130,P2:1300,P3:120,P4:240,P5:600,P6:256,P7:1<end>");
 const QString DeleteQuestion = QStringLiteral("Biztos, hogy töröljem a paramétersort ?");
-const QString EmptyRowNotice = QStringLiteral("Üres paramétersor nem betölthetõ.");
+const QString EmptyRowNotice = QStringLiteral("Üres paramétersor nem betölthető.");
 const QStringList EightEmpty{"", "", "", "", "", "", "", ""};
 
 // The system's text box colour in these tests: not white, so that it can be
@@ -216,7 +216,7 @@ void TestParamListPanel::missingFileAtStart()
     const QString path = QDir::toNativeSeparators(m_folder->path() + QStringLiteral("/ZEMparam.txt"));
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown[0].kind, Kind::Inform);
-    QCOMPARE(m_dialogs->shown[0].text, path + QStringLiteral(" file nem elérhetõ ."));
+    QCOMPARE(m_dialogs->shown[0].text, path + QStringLiteral(" file nem elérhető ."));
     QCOMPARE(m_dialogs->shown[0].title, QString());
     QCOMPARE(window().List1->count(), 0);
     QVERIFY(!QFileInfo::exists(filePath()));
@@ -230,7 +230,7 @@ void TestParamListPanel::missingFileAtStart()
     m_dialogs->clear();
     m_dialogs->confirmAnswers = {true};
     QTest::mouseClick(window().Command30, Qt::LeftButton);
-    QCOMPARE(m_dialogs->texts(), (QStringList{DeleteQuestion, QStringLiteral("Válassz törlendõ paramétersort.")}));
+    QCOMPARE(m_dialogs->texts(), (QStringList{DeleteQuestion, QStringLiteral("Válassz törlendő paramétersort.")}));
     QVERIFY(!QFileInfo::exists(filePath()));
 }
 
@@ -373,7 +373,7 @@ void TestParamListPanel::deletingOnlyRowKeepsItInFile()
     m_dialogs->confirmAnswers = {true};
     QTest::mouseClick(window().Command30, Qt::LeftButton);
 
-    QCOMPARE(m_dialogs->texts(), (QStringList{DeleteQuestion, QStringLiteral("Nincs törölhetõ paraméterlista.")}));
+    QCOMPARE(m_dialogs->texts(), (QStringList{DeleteQuestion, QStringLiteral("Nincs törölhető paraméterlista.")}));
     QCOMPARE(pointers[1], Form1::MousePointer::Busy);
     QCOMPARE(window().mousePointer(), Form1::MousePointer::Default);
     QCOMPARE(window().List1->count(), 0);
@@ -399,7 +399,7 @@ void TestParamListPanel::emptyFileShowsOneEmptyRow()
     m_dialogs->clear();
     m_dialogs->confirmAnswers = {true};
     QTest::mouseClick(window().Command30, Qt::LeftButton);
-    QCOMPARE(m_dialogs->texts(), (QStringList{DeleteQuestion, QStringLiteral("Nincs törölhetõ paraméterlista.")}));
+    QCOMPARE(m_dialogs->texts(), (QStringList{DeleteQuestion, QStringLiteral("Nincs törölhető paraméterlista.")}));
     QCOMPARE(listFileBytes(), QByteArray());
 }
 
@@ -430,7 +430,7 @@ void TestParamListPanel::deleteAsksBeforeLookingAtSelection()
     m_dialogs->confirmAnswers = {true};
     QTest::mouseClick(window().Command30, Qt::LeftButton);
 
-    QCOMPARE(m_dialogs->texts(), (QStringList{DeleteQuestion, QStringLiteral("Válassz törlendõ paramétersort.")}));
+    QCOMPARE(m_dialogs->texts(), (QStringList{DeleteQuestion, QStringLiteral("Válassz törlendő paramétersort.")}));
     QCOMPARE(m_dialogs->shown[1].title, QString());
     QCOMPARE(pointers[1], Form1::MousePointer::Busy);
     QCOMPARE(window().mousePointer(), Form1::MousePointer::Default);

@@ -202,7 +202,7 @@ void TestTrialStore::testAllWithAllEmpty()
     r.window.Command27->click();
 
     QVERIFY(r.device.writes.isEmpty());
-    QCOMPARE(r.dialogs.texts(), QStringList{QStringLiteral("Nincs elküldhetõ paraméter.")});
+    QCOMPARE(r.dialogs.texts(), QStringList{QStringLiteral("Nincs elküldhető paraméter.")});
     QCOMPARE(r.dialogs.shown[0].kind, ScriptedDialogs::Kind::Inform);
     QCOMPARE(r.dialogs.shown[0].title, QString());
     QCOMPARE(r.window.mousePointer(), Pointer::Busy);

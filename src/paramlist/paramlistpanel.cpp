@@ -16,14 +16,14 @@
 
 namespace {
 
-const QString NotAvailableSuffix = QStringLiteral(" file nem elérhetõ .");
+const QString NotAvailableSuffix = QStringLiteral(" file nem elérhető .");
 const QString DeleteQuestion = QStringLiteral("Biztos, hogy töröljem a paramétersort ?");
 const QString DeleteTitle = QStringLiteral("Törlés");
-const QString ChooseRowToDelete = QStringLiteral("Válassz törlendõ paramétersort.");
-const QString NothingToDelete = QStringLiteral("Nincs törölhetõ paraméterlista.");
+const QString ChooseRowToDelete = QStringLiteral("Válassz törlendő paramétersort.");
+const QString NothingToDelete = QStringLiteral("Nincs törölhető paraméterlista.");
 const QString CommentPrompt = QStringLiteral("Adj kommentet a paraméterlista azonosításához.");
 const QString SaveDropped = QStringLiteral("Nincs komment vagy paramétersor mentés elvetés.");
-const QString EmptyRowCannotLoad = QStringLiteral("Üres paramétersor nem betölthetõ.");
+const QString EmptyRowCannotLoad = QStringLiteral("Üres paramétersor nem betölthető.");
 
 // Line breaks of the load failure message: LF then CR.
 const QString Break = QStringLiteral("\n\r");
@@ -64,7 +64,7 @@ ParamListPanel::ParamListPanel(Form1 &window, Dialogs &dialogs, const QString &p
 QString ParamListPanel::loadFailureMessage()
 {
     return QStringLiteral("Hibás vagy nem teljes paraméterlista .") + Break + Break
-           + QStringLiteral("Betölthetõ paraméterlista példa :") + Break + ParameterRow::ExampleRow;
+           + QStringLiteral("Betölthető paraméterlista példa :") + Break + ParameterRow::ExampleRow;
 }
 
 QString ParamListPanel::missingValueMessage(int n)

@@ -23,7 +23,7 @@ namespace {
 
 const QString NoValueMessage = QStringLiteral("Nincs érték megadva.");
 const QString NoValueTitle = QStringLiteral("Hiba");
-const QString NothingToTestMessage = QStringLiteral("Nincs elküldhetõ paraméter.");
+const QString NothingToTestMessage = QStringLiteral("Nincs elküldhető paraméter.");
 const QString NothingToSaveMessage = QStringLiteral("Nincs legalább egy új paraméter. Nincs mentés.");
 const QString SaveToFileQuestion = QStringLiteral(
     "Microcontrollerbe a paraméterek elmentve , szeretnéd ZEMparam.txt filébe is menteni a beállításokat ?");
