@@ -4,15 +4,16 @@
 // step is checked against the board's own log of the lines it received and
 // against the board's values, not against what the terminal says it sent.
 //
-// The steps run in order on one session: start-up, "Mind KIOLVAS", a trial,
-// a store, "Mind MENT" with a row for the list file, loading rows back, and
-// the motor panel's run, step and stop.
+// Each step starts a session of its own on a board with the same stored
+// values and a list file with the program's example row: start-up, "Mind
+// KIOLVAS", a trial, a store, "Mind MENT" with a row for the list file,
+// loading rows back, the motor panel's run, step and stop, and the close.
+#include "app/terminal.h"
 #include "link/serialportdevice.h"
 #include "sim/boardsim.h"
 #include "sim/linelog.h"
 #include "support/scripteddialogs.h"
 #include "ui/form1.h"
-#include "app/terminal.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -90,6 +91,9 @@ Expected line(const QByteArray &text, int times = 1)
 
 const QByteArray ExampleRow = "< Komment > P0:1000,P1:5130,P2:1300,P3:120,P4:240,P5:600,P6:256,P7:1<end>";
 
+// What the board stored in an earlier session, and comes up with.
+const QList<int> BoardStart{900, 5000, 1200, 110, 230, 590, 300, 3};
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -98,7 +102,8 @@ class TestEndToEnd : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
 
     void startUpOpensThePortAndLoadsTheList();
     void readAllShowsTheBoardsValuesAndMovesTheBars();
@@ -120,10 +125,10 @@ private:
     QList<int> storedOnBoard() const;
     QList<int> workingOnBoard() const;
 
-    QTemporaryDir m_folder;
+    std::unique_ptr<QTemporaryDir> m_folder;
     QFile m_log;
-    BoardSim m_board;
-    SerialPortDevice m_port;
+    std::unique_ptr<BoardSim> m_board;
+    std::unique_ptr<SerialPortDevice> m_port;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<Terminal> m_terminal;
     int m_exits = 0;
@@ -135,42 +140,62 @@ private:
 void TestEndToEnd::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QVERIFY(m_folder.isValid());
+}
+
+void TestEndToEnd::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_dialogs.clear();
+    m_exits = 0;
+    m_mark = 0;
 
     // The list file beside the program holds the program's own example row.
-    QFile list(m_folder.filePath(QStringLiteral("ZEMparam.txt")));
+    QFile list(m_folder->filePath(QStringLiteral("ZEMparam.txt")));
     QVERIFY(list.open(QIODevice::WriteOnly));
     list.write(ExampleRow + "\r\n");
     list.close();
 
-    // The board comes up with the values it stored in an earlier session.
-    QFile store(m_folder.filePath(QStringLiteral("board-store.txt")));
+    QFile store(m_folder->filePath(QStringLiteral("board-store.txt")));
     QVERIFY(store.open(QIODevice::WriteOnly));
-    store.write("P0 900\nP1 5000\nP2 1200\nP3 110\nP4 230\nP5 590\nP6 300\nP7 3\n");
+    for (int n = 0; n < BoardStart.size(); ++n)
+        store.write("P" + QByteArray::number(n) + ' ' + QByteArray::number(BoardStart[n]) + '\n');
     store.close();
 
-    m_log.setFileName(m_folder.filePath(QStringLiteral("board.log")));
+    m_log.setFileName(m_folder->filePath(QStringLiteral("board.log")));
     QVERIFY(m_log.open(QIODevice::WriteOnly));
-    m_board.setLog(&m_log);
+    m_board = std::make_unique<BoardSim>();
+    m_board->setLog(&m_log);
     BoardSim::Options options; // paced at 38400 baud, like the real line
     options.storeFile = store.fileName();
-    QVERIFY2(m_board.start(options), qPrintable(m_board.errorString()));
+    QVERIFY2(m_board->start(options), qPrintable(m_board->errorString()));
 
+    m_port = std::make_unique<SerialPortDevice>();
     m_terminal = std::make_unique<Terminal>(Terminal::Environment{
-        m_port, m_dialogs, m_folder.path(), [this] { ++m_exits; }, m_board.devicePath()});
+        *m_port, m_dialogs, m_folder->path(), [this] { ++m_exits; }, m_board->devicePath()});
+    // Every step but the first starts on a running terminal.
+    if (QByteArray(QTest::currentTestFunction()) != "startUpOpensThePortAndLoadsTheList") {
+        QVERIFY(m_terminal->start());
+        QTRY_COMPARE(logEntries().size(), 1); // OPEN
+    }
 }
 
-void TestEndToEnd::cleanupTestCase()
+void TestEndToEnd::cleanup()
 {
     m_terminal.reset();
-    m_board.stop();
+    m_port.reset();
+    if (m_board)
+        m_board->stop();
+    m_board.reset();
+    m_log.close();
+    m_folder.reset();
 }
 
 void TestEndToEnd::startUpOpensThePortAndLoadsTheList()
 {
     QVERIFY(m_terminal->start());
     Form1 &window = m_terminal->window();
-    QVERIFY(m_port.isOpen());
+    QVERIFY(m_port->isOpen());
     QVERIFY(window.isVisible());
     QCOMPARE(m_exits, 0);
     QCOMPARE(m_dialogs.texts(), QStringList());
@@ -192,7 +217,7 @@ void TestEndToEnd::readAllShowsTheBoardsValuesAndMovesTheBars()
                     query(0), query(1), query(2), query(3), query(4), query(5), query(6), query(7)});
     const QStringList board{"900", "5000", "1200", "110", "230", "590", "300", "3"};
     QCOMPARE(currentValues(), board);
-    QCOMPARE(barPositions(), (QList<int>{900, 5000, 1200, 110, 230, 590, 300, 3}));
+    QCOMPARE(barPositions(), BoardStart);
     QCOMPARE(newValues(), QStringList(8));
     QCOMPARE(m_dialogs.texts(), QStringList());
 }
@@ -225,13 +250,20 @@ void TestEndToEnd::storeChangesTheStoredValue()
     expectReceived({query(1), line(""), query(1), line("5100"), line("W 0"), query(1, 5), line(""), query(1)});
     QCOMPARE(workingOnBoard().at(1), 5100);
     QCOMPARE(storedOnBoard().at(1), 5100);
-    // The store also keeps the trial value of P0 that the board still works with.
-    QCOMPARE(storedOnBoard().at(0), 950);
     QCOMPARE(window.Text2->text(), QStringLiteral("5100"));
     QCOMPARE(m_dialogs.texts(), QStringList());
 
+    // A trial of P0, then a store of P1: the store also keeps the trial
+    // value of P0 that the board works with by then.
+    window.HScroll3->setValue(950);
+    QTest::mouseClick(window.Command1, Qt::LeftButton); // "TESZT" of P0
+    QTRY_COMPARE(workingOnBoard().at(0), 950);
+    QCOMPARE(storedOnBoard().at(0), 900);
+    QTest::mouseClick(window.Command2, Qt::LeftButton); // "MENT" of P1 again
+    QTRY_COMPARE(storedOnBoard().at(0), 950);
+
     // The board keeps what it stored across a restart.
-    QFile store(m_folder.filePath(QStringLiteral("board-store.txt")));
+    QFile store(m_folder->filePath(QStringLiteral("board-store.txt")));
     QVERIFY(store.open(QIODevice::ReadOnly));
     QCOMPARE(store.readAll(), QByteArray("P0 950\nP1 5100\nP2 1200\nP3 110\nP4 230\nP5 590\nP6 300\nP7 3\n"));
 }
@@ -239,6 +271,12 @@ void TestEndToEnd::storeChangesTheStoredValue()
 void TestEndToEnd::saveAllStoresAndAppendsTheRow()
 {
     Form1 &window = m_terminal->window();
+    // The values read from the board fill in where no new value is given.
+    QTest::mouseClick(window.Command3, Qt::LeftButton); // "Mind KIOLVAS"
+    QCOMPARE(currentValues().at(7), QStringLiteral("3"));
+    // New values for P0 to P2; the other boxes stay empty.
+    window.HScroll3->setValue(950);
+    window.HScroll4->setValue(5100);
     window.HScroll5->setValue(1250);
     m_dialogs.clear();
     m_dialogs.confirmAnswers = {true};
@@ -266,7 +304,7 @@ void TestEndToEnd::saveAllStoresAndAppendsTheRow()
     // New values where the boxes hold them, the values read elsewhere; the
     // comment in the list file's code page.
     const QByteArray row = "< pr\xf3" "ba 1 > P0:950,P1:5100,P2:1250,P3:110,P4:230,P5:590,P6:300,P7:3<end>";
-    QFile list(m_folder.filePath(QStringLiteral("ZEMparam.txt")));
+    QFile list(m_folder->filePath(QStringLiteral("ZEMparam.txt")));
     QVERIFY(list.open(QIODevice::ReadOnly));
     QCOMPARE(list.readAll(), ExampleRow + "\r\n" + row + "\r\n");
     QCOMPARE(window.List1->count(), 2);
@@ -277,6 +315,13 @@ void TestEndToEnd::saveAllStoresAndAppendsTheRow()
 void TestEndToEnd::loadingRowsFillsTheNewValueBoxes()
 {
     Form1 &window = m_terminal->window();
+    // A second row, saved in an earlier session, and "Paraméterlista frissítés".
+    QFile list(m_folder->filePath(QStringLiteral("ZEMparam.txt")));
+    QVERIFY(list.open(QIODevice::Append));
+    list.write("< pr\xf3" "ba 1 > P0:950,P1:5100,P2:1250,P3:110,P4:230,P5:590,P6:300,P7:3<end>\r\n");
+    list.close();
+    QTest::mouseClick(window.Command29, Qt::LeftButton);
+    QCOMPARE(window.List1->count(), 2);
     m_dialogs.clear();
     mark();
 
@@ -296,7 +341,7 @@ void TestEndToEnd::loadingRowsFillsTheNewValueBoxes()
 void TestEndToEnd::motorRunStepAndStop()
 {
     Form1 &window = m_terminal->window();
-    const BoardModel &board = m_board.board();
+    const BoardModel &board = m_board->board();
 
     mark();
     QTest::mouseClick(window.Command31, Qt::LeftButton); // "Feszültségvezérelt futás"
@@ -325,12 +370,13 @@ void TestEndToEnd::motorRunStepAndStop()
     QVERIFY(!board.motorRunning());
     QCOMPARE(m_dialogs.texts(), QStringList());
     // No tuning value was touched by the motor lines.
-    QCOMPARE(storedOnBoard(), (QList<int>{950, 5100, 1250, 110, 230, 590, 300, 3}));
+    QCOMPARE(storedOnBoard(), BoardStart);
     QCOMPARE(workingOnBoard(), storedOnBoard());
 }
 
 void TestEndToEnd::boardAnsweredEveryLineAndSawThePortClose()
 {
+    QTest::mouseClick(m_terminal->window().Command3, Qt::LeftButton); // "Mind KIOLVAS"
     const auto count = [this](const char *kind) {
         qsizetype n = 0;
         for (const LineLog::Entry &entry : logEntries())
@@ -346,7 +392,7 @@ void TestEndToEnd::boardAnsweredEveryLineAndSawThePortClose()
     m_terminal->window().close();
     QCOMPARE(m_dialogs.texts(), QStringList{QStringLiteral("Biztos, hogy kilép?")});
     QCOMPARE(m_exits, 1);
-    QVERIFY(!m_port.isOpen());
+    QVERIFY(!m_port->isOpen());
     QTRY_COMPARE(logEntries().constLast().kind, QByteArray("CLOSE"));
 }
 
@@ -422,7 +468,7 @@ QList<int> TestEndToEnd::storedOnBoard() const
 {
     QList<int> values;
     for (int n = 0; n < BoardModel::ParameterCount; ++n)
-        values << const_cast<BoardSim &>(m_board).board().storedValue(n);
+        values << m_board->board().storedValue(n);
     return values;
 }
 
@@ -430,7 +476,7 @@ QList<int> TestEndToEnd::workingOnBoard() const
 {
     QList<int> values;
     for (int n = 0; n < BoardModel::ParameterCount; ++n)
-        values << const_cast<BoardSim &>(m_board).board().workingValue(n);
+        values << m_board->board().workingValue(n);
     return values;
 }
 
