@@ -8,16 +8,16 @@
 #include "boardprocess.h"
 #include "timingdevice.h"
 
+#include "app/terminal.h"
+#include "common/parametertable.h"
 #include "link/controllerlink.h"
 #include "link/serialportdevice.h"
-#include "params/parametereditor.h"
-#include "common/parametertable.h"
 #include "paramlist/paramlistpanel.h"
+#include "params/parametereditor.h"
 #include "sim/simulateddevice.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 #include "ui/qtdialogs.h"
-#include "app/terminal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

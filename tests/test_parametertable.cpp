@@ -1,10 +1,11 @@
 // The parameter rows: the table that ties every parameter to its controls,
 // the scroll bars feeding the new value boxes, the instant-test check box,
 // the cleaning of the new value boxes and clearing all boxes.
+#include "common/parametertable.h"
 #include "link/controllerlink.h"
 #include "params/parametereditor.h"
-#include "common/parametertable.h"
 #include "sim/boardmodel.h"
+#include "support/boardlines.h"
 #include "support/editorrig.h"
 #include "support/fakedevice.h"
 #include "support/scripteddialogs.h"
@@ -23,6 +24,7 @@
 #include <memory>
 
 using Chunks = QList<QByteArray>;
+using BoardLines::trialLines;
 
 namespace {
 
@@ -44,13 +46,6 @@ void setBackground(QLineEdit *box, const QColor &colour)
 QColor background(const QLineEdit *box)
 {
     return box->palette().color(QPalette::Base);
-}
-
-// A complete trial of Pn with the value text, as the board sees it.
-Chunks trialLines(int n, const QByteArray &value)
-{
-    const QByteArray q = "P" + QByteArray::number(n) + "\r";
-    return {q, "\r", q, value + "\r", "\r", q, q, q, q, "\r", q};
 }
 
 // Empty, or a whole number that a trial can send as it is.

@@ -2,12 +2,12 @@
 // loading a row into the new value boxes, deleting a row, saving the boxes
 // as a new row, the notice about an empty row, and that a write that fails
 // is reported and leaves the file as it was.
+#include "app/terminal.h"
 #include "paramlist/paramlistpanel.h"
 #include "support/fakedevice.h"
 #include "support/filesizelimit.h"
 #include "support/scripteddialogs.h"
 #include "ui/form1.h"
-#include "app/terminal.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,11 @@
 // Reading the board's values: one parameter through its hidden read button,
 // and "Mind KIOLVAS" with its two passes, the lone-blank message, the 16-bit
 // and range checks, the scroll bars it moves and the boxes it empties.
+#include "common/parametertable.h"
 #include "link/controllerlink.h"
 #include "params/parametereditor.h"
-#include "common/parametertable.h"
 #include "sim/boardmodel.h"
+#include "support/boardlines.h"
 #include "support/editorrig.h"
 #include "support/fakedevice.h"
 #include "support/scripteddialogs.h"
@@ -19,21 +20,12 @@
 #include <memory>
 
 using Chunks = QList<QByteArray>;
+using BoardLines::queryOf;
+using BoardLines::trialLines;
 
 namespace {
 
 using Rig = EditorRig;
-
-QByteArray queryOf(int n)
-{
-    return "P" + QByteArray::number(n) + "\r";
-}
-
-Chunks trialLines(int n, const QByteArray &value)
-{
-    const QByteArray q = queryOf(n);
-    return {q, "\r", q, value + "\r", "\r", q, q, q, q, "\r", q};
-}
 
 Chunks twoPasses()
 {

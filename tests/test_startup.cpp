@@ -1,13 +1,13 @@
 // Start-up and the close request: a port in use ends the program before the
 // window shows and before the list file is read; a missing port is silent;
 // closing asks first and ends the program only on Yes, also inside a wait.
+#include "app/programlifecycle.h"
+#include "app/terminal.h"
 #include "link/controllerlink.h"
 #include "link/parameterquery.h"
-#include "app/programlifecycle.h"
 #include "support/fakedevice.h"
 #include "support/scripteddialogs.h"
 #include "ui/form1.h"
-#include "app/terminal.h"
 
 #include <QFile>
 #include <QListWidget>

@@ -2,10 +2,11 @@
 // the bytes of every write in order, the mouse pointer at each write, the
 // messages and the question after "Mind MENT", and trials started inside
 // another trial's wait.
+#include "common/parametertable.h"
 #include "link/controllerlink.h"
 #include "params/parametereditor.h"
-#include "common/parametertable.h"
 #include "sim/boardmodel.h"
+#include "support/boardlines.h"
 #include "support/editorrig.h"
 #include "support/fakedevice.h"
 #include "support/scripteddialogs.h"
@@ -21,6 +22,9 @@
 #include <memory>
 
 using Chunks = QList<QByteArray>;
+using BoardLines::queryOf;
+using BoardLines::storeLines;
+using BoardLines::trialLines;
 using Pointer = Form1::MousePointer;
 using Pointers = QList<Pointer>;
 
@@ -41,23 +45,6 @@ struct Rig : EditorRig
         };
     }
 };
-
-QByteArray queryOf(int n)
-{
-    return "P" + QByteArray::number(n) + "\r";
-}
-
-Chunks trialLines(int n, const QByteArray &value)
-{
-    const QByteArray q = queryOf(n);
-    return {q, "\r", q, value + "\r", "\r", q, q, q, q, "\r", q};
-}
-
-Chunks storeLines(int n, const QByteArray &value)
-{
-    const QByteArray q = queryOf(n);
-    return {q, "\r", q, value + "\rW 0\r", q, q, q, q, q, "\r", q};
-}
 
 Pointers repeated(Pointer p, int count)
 {

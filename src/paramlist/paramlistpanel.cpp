@@ -1,7 +1,7 @@
 #include "paramlist/paramlistpanel.h"
 
-#include "paramlist/parameterrow.h"
 #include "common/parametertable.h"
+#include "paramlist/parameterrow.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 

@@ -1,10 +1,10 @@
 #include "params/parametereditor.h"
 
 #include "common/numbers.h"
+#include "common/parametertable.h"
 #include "link/commandlines.h"
 #include "link/controllerlink.h"
 #include "link/parameterquery.h"
-#include "common/parametertable.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 
