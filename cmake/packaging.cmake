@@ -91,9 +91,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# CPack puts the summary above this as the synopsis line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "terminal for tuning a ZEM servo motor controller board
-A desktop program that talks to a ZEM servo motor controller board over a
+  "A desktop program that talks to a ZEM servo motor controller board over a
 serial line (COM1: /dev/COM1 or /dev/ttyS0, 38400 baud, 8N1). It reads the
 board's eight tuning parameters, tries new values or stores them on the
 board, keeps whole parameter sets with a comment in a list shared by every

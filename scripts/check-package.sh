@@ -17,7 +17,7 @@
 # script is not run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh dpkg-dev file lintian desktop-file-utils appstream strace
+scripts/setup.sh dpkg-dev file lintian desktop-file-utils appstream strace procps
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -109,6 +109,13 @@ for _ in $(seq 1200); do
 done
 [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
 wait "$strace_pid" || true
+# Ended that way, the program leaves its lock on the serial port behind
+# (a later start sees that it is stale); remove it.
+for lock in /var/lock/LCK..*; do
+  if [ -n "$program_pid" ] && [ -f "$lock" ] && [ "$(head -n 1 "$lock")" = "$program_pid" ]; then
+    rm -f "$lock"
+  fi
+done
 program_pid=""
 grep -qE "openat\(AT_FDCWD, \"$list_link\", O_RDONLY[^)]*\) = [0-9]+$" "$work/strace" \
   || fail "zem-terminal did not open $list_link; its output: $(cat "$work/program.out")"

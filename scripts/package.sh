@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh dpkg-dev file
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target zem-terminal zem-board-sim >/dev/null
+cmake --build build -j"$(nproc)" >/dev/null
 rm -f build/package/*.deb
 (cd build && cpack -G DEB >&2)
 debs=(build/package/*.deb)
