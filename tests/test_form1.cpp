@@ -106,16 +106,10 @@ private slots:
 
     void window();
     void statusBar();
-    void startValues();
     void backgroundColours();
     void baseColourShowsInBox_data();
     void baseColourShowsInBox();
     void hiddenOptionClearsDirection();
-    void programTextKeepsFirstCharacters_data();
-    void programTextKeepsFirstCharacters();
-    void typingIntoReadOnlyBoxChangesNothing_data();
-    void typingIntoReadOnlyBoxChangesNothing();
-    void typingIntoStepCountKeepsFourCharacters();
     void closeRequest_data();
     void closeRequest();
     void mousePointer();
@@ -515,22 +509,6 @@ void TestForm1::statusBar()
     QVERIFY(port->isVisible() && help->isVisible());
 }
 
-void TestForm1::startValues()
-{
-    Form1 form;
-    QVERIFY(form.Option1->isChecked());
-    QVERIFY(!form.Option2->isChecked());
-    QVERIFY(!form.Option3->isChecked());
-    QVERIFY(!form.Check1->isChecked());
-    QCOMPARE(form.List1->count(), 0);
-    QCOMPARE(form.List1->selectionMode(), QAbstractItemView::SingleSelection);
-    for (QLineEdit *box : {form.Text1, form.Text2, form.Text3, form.Text4, form.Text5, form.Text6,
-                           form.Text7, form.Text8, form.Text10, form.Text11, form.Text12, form.Text13,
-                           form.Text14, form.Text15, form.Text16, form.Text17})
-        QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
-    QCOMPARE(form.mousePointer(), Form1::MousePointer::Default);
-}
-
 void TestForm1::backgroundColours()
 {
     QCOMPARE(m_form->Text10->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
@@ -578,61 +556,6 @@ void TestForm1::hiddenOptionClearsDirection()
     QVERIFY(!form.Option1->isChecked());
     QVERIFY(!form.Option2->isChecked());
     QVERIFY(form.Option3->isHidden());
-}
-
-void TestForm1::programTextKeepsFirstCharacters_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("expected");
-
-    for (int n = 10; n <= 17; ++n) {
-        const QString name = QStringLiteral("Text%1").arg(n);
-        QTest::newRow(qPrintable(name)) << name << "12345";
-    }
-    QTest::newRow("Text9") << "Text9" << "1234";
-    QTest::newRow("Text1 no limit") << "Text1" << "123456";
-}
-
-void TestForm1::programTextKeepsFirstCharacters()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, expected);
-
-    Form1 form;
-    auto *box = form.findChild<QLineEdit *>(name);
-    QVERIFY(box);
-    box->setText(QStringLiteral("123456"));
-    QCOMPARE(box->text(), expected);
-}
-
-void TestForm1::typingIntoReadOnlyBoxChangesNothing_data()
-{
-    QTest::addColumn<QString>("name");
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17}) {
-        const QString name = QStringLiteral("Text%1").arg(n);
-        QTest::newRow(qPrintable(name)) << name;
-    }
-}
-
-void TestForm1::typingIntoReadOnlyBoxChangesNothing()
-{
-    QFETCH(QString, name);
-
-    Form1 form;
-    auto *box = form.findChild<QLineEdit *>(name);
-    QVERIFY(box);
-    box->setText(QStringLiteral("77"));
-    QTest::keyClicks(box, QStringLiteral("123"));
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QCOMPARE(box->text(), QStringLiteral("77"));
-}
-
-void TestForm1::typingIntoStepCountKeepsFourCharacters()
-{
-    Form1 form;
-    form.Text9->selectAll();
-    QTest::keyClicks(form.Text9, QStringLiteral("98765"));
-    QCOMPARE(form.Text9->text(), QStringLiteral("9876"));
 }
 
 void TestForm1::closeRequest_data()

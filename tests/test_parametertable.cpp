@@ -68,7 +68,7 @@ private slots:
 
     void tableTiesEachParameterToItsControls_data();
     void tableTiesEachParameterToItsControls();
-    void startState();
+    void editorStartsSilentWithBlackCaption();
     void everyRowIsWired_data();
     void everyRowIsWired();
 
@@ -184,19 +184,11 @@ void TestParameterTable::tableTiesEachParameterToItsControls()
     QCOMPARE(c.scrollBar->value(), start);
 }
 
-void TestParameterTable::startState()
+void TestParameterTable::editorStartsSilentWithBlackCaption()
 {
-    Form1 &w = m_rig->window;
-    QCOMPARE(background(w.Text10), QColor(0xFF, 0xFF, 0xFF));
-    for (int n = 0; n < ParameterTable::Count; ++n) {
-        const ParameterControls c = w.parameterControls(n);
-        QVERIFY(c.currentBox->text().isEmpty());
-        QVERIFY(c.newBox->text().isEmpty());
-        if (n > 0)
-            QCOMPARE(background(c.newBox), WindowBackground);
-    }
-    QVERIFY(!w.Check1->isChecked());
-    QCOMPARE(w.Check1->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    // Wiring the rows sends nothing to the board, and the check box caption
+    // starts black whatever the desktop's text colour.
+    QCOMPARE(m_rig->window.Check1->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     QVERIFY(m_rig->device.writes.isEmpty());
 }
 

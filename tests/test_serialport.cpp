@@ -5,6 +5,7 @@
 #include "link/controllerlink.h"
 #include "link/serialportdevice.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -71,7 +72,8 @@ private slots:
     void talksOverAPseudoTerminal();
     void portHeldElsewhereIsInUse();
     void missingPortIsAFailure();
-    void comPortNameOnThisSystem();
+    void comPortName_data();
+    void comPortName();
 };
 
 void TestSerialPort::talksOverAPseudoTerminal()
@@ -122,11 +124,32 @@ void TestSerialPort::missingPortIsAFailure()
     QVERIFY(!device.isOpen());
 }
 
-void TestSerialPort::comPortNameOnThisSystem()
+void TestSerialPort::comPortName_data()
 {
-    const QString expected = QFileInfo::exists(QStringLiteral("/dev/COM1")) ? QStringLiteral("/dev/COM1")
-                                                                            : QStringLiteral("/dev/ttyS0");
-    QCOMPARE(ControllerLink::comPortName(), expected);
+    QTest::addColumn<QString>("com1");     // what stands at <folder>/COM1: "", "file" or "link"
+    QTest::addColumn<QString>("expected"); // relative to the folder
+
+    QTest::newRow("no COM1: the first on-board port") << "" << "ttyS0";
+    QTest::newRow("COM1 named by a udev rule (a link)") << "link" << "COM1";
+    QTest::newRow("COM1 a device of its own") << "file" << "COM1";
+}
+
+void TestSerialPort::comPortName()
+{
+    QFETCH(QString, com1);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dev;
+    QVERIFY(dev.isValid());
+    QFile adapter(dev.filePath(QStringLiteral("ttyUSB0")));
+    QVERIFY(adapter.open(QIODevice::WriteOnly));
+    adapter.close();
+    if (com1 == QLatin1String("link"))
+        QVERIFY(QFile::link(adapter.fileName(), dev.filePath(QStringLiteral("COM1"))));
+    else if (com1 == QLatin1String("file"))
+        QVERIFY(QFile::copy(adapter.fileName(), dev.filePath(QStringLiteral("COM1"))));
+
+    QCOMPARE(ControllerLink::comPortName(dev.path()), dev.filePath(expected));
 }
 
 QTEST_GUILESS_MAIN(TestSerialPort)

@@ -9,17 +9,17 @@ ControllerLink::ControllerLink(SerialDevice &device, const QString &portName)
 {
 }
 
-QString ControllerLink::comPortName()
+QString ControllerLink::comPortName([[maybe_unused]] const QString &deviceFolder)
 {
 #ifdef Q_OS_WIN
     return QStringLiteral("COM%1").arg(PortNumber);
 #else
     // A system that names a device COM1 (a udev rule for a USB adapter, say)
     // means that one; otherwise COM1 is the first on-board serial port.
-    const QString named = QStringLiteral("/dev/COM%1").arg(PortNumber);
+    const QString named = deviceFolder + QStringLiteral("/COM%1").arg(PortNumber);
     if (QFileInfo::exists(named))
         return named;
-    return QStringLiteral("/dev/ttyS%1").arg(PortNumber - 1);
+    return deviceFolder + QStringLiteral("/ttyS%1").arg(PortNumber - 1);
 #endif
 }
 

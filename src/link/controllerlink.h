@@ -17,8 +17,9 @@ public:
     // portName: the device to open; empty means COM1 (comPortName()).
     explicit ControllerLink(SerialDevice &device, const QString &portName = QString());
 
-    // The device name of COM1 on this platform.
-    static QString comPortName();
+    // The device name of COM1 on this platform. On Linux and other Unix
+    // systems, devices are looked for in deviceFolder.
+    static QString comPortName(const QString &deviceFolder = QStringLiteral("/dev"));
 
     // Opens COM1. When the port is in use the result says so and nothing else
     // is tried; otherwise a port that did not open is tried once more.
