@@ -3,7 +3,7 @@
 # missing. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev qt6-serialport-dev fonts-liberation2 locales "$@")
+packages=(cmake g++ make qt6-base-dev qt6-serialport-dev qt6-translations-l10n fonts-liberation2 locales "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

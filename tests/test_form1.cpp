@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
 #include <QImage>
@@ -15,9 +17,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -76,6 +81,94 @@ protected:
     }
 };
 
+// The border lines of a frame as it paints itself (its children left out):
+// the rows and columns that a line crosses from one side to the other, and
+// the gap in the top line that leaves room for the caption.
+struct FrameBorder
+{
+    int topFirst = -1, topLast = -1; // rows of the top line
+    int bottomFirst = -1;            // first row of the bottom line
+    int leftLast = -1;               // last column of the left line
+    int rightFirst = -1;             // first column of the right line
+    int gapLeft = -1, gapRight = -1; // the gap in the top line
+    int lineInGap = 0;               // pixels of the line's colour in it
+    int captionTop = -1, captionBottom = -1; // rows with caption ink in the gap
+
+    // Where controls may go without crossing a line.
+    QRect inside() const
+    {
+        return QRect(QPoint(leftLast + 1, topLast + 1), QPoint(rightFirst - 1, bottomFirst - 1));
+    }
+};
+
+FrameBorder borderOf(QGroupBox *frame)
+{
+    const QColor background = frame->palette().color(QPalette::Window);
+    QImage picture(frame->size(), QImage::Format_RGB32);
+    picture.fill(background);
+    frame->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+
+    const int w = picture.width();
+    const int h = picture.height();
+    const auto ink = [&](int x, int y) { return QColor(picture.pixel(x, y)) != background; };
+    // A line row is drawn across the right half, where no caption is; a
+    // line column down the lower half.
+    const auto lineRow = [&](int y) {
+        for (int x = w / 2; x < w - 8; ++x)
+            if (!ink(x, y))
+                return false;
+        return true;
+    };
+    const auto lineColumn = [&](int x) {
+        for (int y = h / 2; y < h - 8; ++y)
+            if (!ink(x, y))
+                return false;
+        return true;
+    };
+
+    FrameBorder border;
+    for (int y = 0; y < h / 2 && border.topLast < 0; ++y) {
+        if (lineRow(y) && border.topFirst < 0)
+            border.topFirst = y;
+        else if (!lineRow(y) && border.topFirst >= 0)
+            border.topLast = y - 1;
+    }
+    for (int y = h - 1; y >= h / 2 && border.bottomFirst < 0; --y)
+        if (lineRow(y) && !lineRow(y - 1))
+            border.bottomFirst = y;
+    for (int x = 0; x < w / 2 && border.leftLast < 0; ++x)
+        if (lineColumn(x) && !lineColumn(x + 1))
+            border.leftLast = x;
+    for (int x = w - 1; x >= w / 2 && border.rightFirst < 0; --x)
+        if (lineColumn(x) && !lineColumn(x - 1))
+            border.rightFirst = x;
+    if (border.topFirst < 0 || border.leftLast < 0)
+        return border;
+
+    // The gap runs from the first to the last pixel of the top line's row,
+    // left of the middle, that is not in the line's colour; there the caption
+    // may cross the row, but the line must not.
+    const QRgb line = picture.pixel(w - 10, border.topFirst);
+    for (int x = border.leftLast + 1; x < w / 2; ++x)
+        if (picture.pixel(x, border.topFirst) != line) {
+            if (border.gapLeft < 0)
+                border.gapLeft = x;
+            border.gapRight = x;
+        }
+    if (border.gapLeft < 0)
+        return border;
+    for (int x = border.gapLeft; x <= border.gapRight; ++x)
+        border.lineInGap += picture.pixel(x, border.topFirst) == line;
+    for (int y = 0; y < h / 2; ++y)
+        for (int x = border.gapLeft; x <= border.gapRight; ++x)
+            if (ink(x, y)) {
+                if (border.captionTop < 0)
+                    border.captionTop = y;
+                border.captionBottom = y;
+            }
+    return border;
+}
+
 const QString W = QStringLiteral("Form1");
 const QString F1 = QStringLiteral("Frame1");
 const QString F2 = QStringLiteral("Frame2");
@@ -97,6 +190,11 @@ private slots:
     void mouseMoveStaysWithControl();
     void font_data();
     void font();
+    void windowFont();
+    void captionFits_data();
+    void captionFits();
+    void frameBorder_data();
+    void frameBorder();
     void textBox_data();
     void textBox();
     void scrollBar_data();
@@ -319,37 +417,178 @@ void TestForm1::mouseMoveStaysWithControl()
     QCOMPARE(onContainer.moves, 0);
 }
 
+// Sizes in pixels (points x 96 / 72), whatever the screen's dots per inch;
+// the Arial-metric face that the layout's widths were made for.
 void TestForm1::font_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<double>("pointSize");
+    QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
 
-    QTest::newRow("A label") << "Label5" << "Arial" << 9.75 << true;
-    QTest::newRow("A current box") << "Text1" << "Arial" << 9.75 << true;
-    QTest::newRow("A new box") << "Text17" << "Arial" << 9.75 << true;
-    QTest::newRow("A list") << "List1" << "Arial" << 9.75 << true;
-    QTest::newRow("B check box") << "Check1" << "Arial" << 8.25 << true;
-    QTest::newRow("B button") << "Command29" << "Arial" << 8.25 << true;
-    QTest::newRow("C") << "Text9" << "Arial" << 9.75 << false;
-    QTest::newRow("D") << "Option2" << "Arial" << 12.0 << false;
-    QTest::newRow("E") << "Command34" << "Microsoft Sans Serif" << 8.25 << true;
-    QTest::newRow("F") << "Command3" << "Microsoft Sans Serif" << 8.25 << true;
+    QTest::newRow("A label") << "Label5" << 13 << true;
+    QTest::newRow("A current box") << "Text1" << 13 << true;
+    QTest::newRow("A new box") << "Text17" << 13 << true;
+    QTest::newRow("A list") << "List1" << 13 << true;
+    QTest::newRow("B check box") << "Check1" << 11 << true;
+    QTest::newRow("B button") << "Command29" << 11 << true;
+    QTest::newRow("C") << "Text9" << 13 << false;
+    QTest::newRow("D") << "Option2" << 16 << false;
+    QTest::newRow("E") << "Command34" << 11 << true;
+    QTest::newRow("F") << "Command3" << 11 << true;
+    QTest::newRow("default, heading") << "Label15" << 10 << false;
+    QTest::newRow("default, motor label") << "Label12" << 10 << false;
+    QTest::newRow("default, TESZT") << "Command1" << 10 << false;
+    QTest::newRow("default, frame") << "Frame2" << 10 << false;
 }
 
 void TestForm1::font()
 {
     QFETCH(QString, name);
-    QFETCH(QString, family);
-    QFETCH(double, pointSize);
+    QFETCH(int, pixelSize);
     QFETCH(bool, bold);
 
     QWidget *w = member(name);
     QVERIFY(w);
-    QCOMPARE(w->font().family(), family);
-    QCOMPARE(w->font().pointSizeF(), pointSize);
+    QCOMPARE(w->font().pixelSize(), pixelSize);
     QCOMPARE(w->font().bold(), bold);
+    const QFontInfo shown(w->font());
+    QCOMPARE(shown.pixelSize(), pixelSize);
+    QVERIFY2(shown.family() == QLatin1String("Arial") || shown.family() == QLatin1String("Liberation Sans")
+                 || shown.family() == QLatin1String("Microsoft Sans Serif"),
+             qPrintable(shown.family()));
+}
+
+// The controls without a font of their own take the window's.
+void TestForm1::windowFont()
+{
+    QCOMPARE(m_form->font().pixelSize(), 10);
+    for (QWidget *w : {static_cast<QWidget *>(m_form->Frame1), static_cast<QWidget *>(m_form->Label9),
+                       static_cast<QWidget *>(m_form->Command26)})
+        QVERIFY2(!w->testAttribute(Qt::WA_SetFont), qPrintable(w->objectName()));
+}
+
+// Every visible caption reads whole in its control's font: a label's text on
+// one line within the label; a button's text, broken between words, within
+// the area the button draws it in (the frame left out), at most two lines on
+// the tall buttons and one on the low ones; a check box's or option
+// button's text beside its indicator within the control.
+void TestForm1::captionFits_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QStringList names = m_members.keys();
+    std::sort(names.begin(), names.end());
+    for (const QString &name : names) {
+        QWidget *w = m_members.value(name);
+        if (w->isVisible() && (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+}
+
+void TestForm1::captionFits()
+{
+    QFETCH(QString, name);
+
+    QWidget *w = member(name);
+    QVERIFY(w);
+    const QString caption = captionOf(w);
+    QVERIFY(!caption.isEmpty());
+    const QFontMetrics metrics(w->font());
+
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        QCOMPARE(label->margin(), 0);
+        QVERIFY(label->indent() <= 0);
+        const QSize needed = metrics.size(Qt::TextSingleLine, caption);
+        const QRect room = label->contentsRect();
+        QVERIFY2(needed.width() <= room.width(),
+                 qPrintable(QStringLiteral("%1 px needed, %2 px there").arg(needed.width()).arg(room.width())));
+        QVERIFY(needed.height() <= room.height());
+        return;
+    }
+
+    auto *button = qobject_cast<QAbstractButton *>(w);
+    QVERIFY(button);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = caption;
+    if (qobject_cast<QPushButton *>(button)) {
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QRect needed = metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, caption);
+        const int lines = (needed.height() + metrics.leading()) / metrics.lineSpacing();
+        QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("needs %1x%2 in %3x%4")
+                                                       .arg(needed.width())
+                                                       .arg(needed.height())
+                                                       .arg(room.width())
+                                                       .arg(room.height())));
+        QVERIFY(lines <= (button->height() >= 2 * 17 - 1 ? 2 : 1));
+        return;
+    }
+    const QStyle::SubElement contents =
+        qobject_cast<QCheckBox *>(button) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+    // What the text covers when drawn at the room's left edge: "-" beside
+    // its indicator needs its ink there, not the blank after it.
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    const QRect ink = metrics.boundingRect(caption);
+    QVERIFY2(ink.left() >= 0 && ink.right() < room.width(),
+             qPrintable(QStringLiteral("ink to %1 px, %2 px there").arg(ink.right() + 1).arg(room.width())));
+}
+
+// A frame's top line runs through the middle of its caption, which sits over
+// a gap in the line, and no control inside crosses a line.
+void TestForm1::frameBorder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Frame1") << F1;
+    QTest::newRow("Frame2") << F2;
+    QTest::newRow("Frame3") << F3;
+}
+
+void TestForm1::frameBorder()
+{
+    QFETCH(QString, name);
+
+    auto *frame = qobject_cast<QGroupBox *>(member(name));
+    QVERIFY(frame);
+    const FrameBorder border = borderOf(frame);
+    QVERIFY2(border.topFirst >= 0 && border.topLast >= border.topFirst, "no top line with the background inside it");
+    QVERIFY2(border.bottomFirst > border.topLast, "no bottom line");
+    QVERIFY2(border.leftLast >= 0 && border.rightFirst > border.leftLast, "no side lines");
+    QVERIFY2(border.gapLeft >= 0, "no gap in the top line for the caption");
+    QVERIFY2(border.captionTop >= 0, "no caption in the gap");
+    QVERIFY2(border.lineInGap * 4 < border.gapRight - border.gapLeft + 1, "the line runs through the caption");
+
+    // The line at the caption's middle.
+    QVERIFY(border.captionTop < border.topFirst);
+    QVERIFY(border.captionBottom > border.topLast);
+    const int middle = (border.captionTop + border.captionBottom + 1) / 2;
+    QVERIFY2(qAbs(border.topFirst - middle) <= 2,
+             qPrintable(QStringLiteral("line at %1, caption %2..%3")
+                            .arg(border.topFirst)
+                            .arg(border.captionTop)
+                            .arg(border.captionBottom)));
+    // The caption whole in the gap.
+    const int captionWidth = QFontMetrics(frame->font()).horizontalAdvance(frame->title());
+    QVERIFY(border.gapRight - border.gapLeft + 1 >= captionWidth);
+
+    const QRect inside = border.inside();
+    int controls = 0;
+    for (QWidget *child : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden())
+            continue;
+        ++controls;
+        QVERIFY2(inside.contains(child->geometry()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 crosses the border %6,%7..%8,%9")
+                                .arg(child->objectName())
+                                .arg(child->x())
+                                .arg(child->y())
+                                .arg(child->width())
+                                .arg(child->height())
+                                .arg(inside.left())
+                                .arg(inside.top())
+                                .arg(inside.right())
+                                .arg(inside.bottom())));
+    }
+    QVERIFY(controls > 0);
 }
 
 void TestForm1::textBox_data()

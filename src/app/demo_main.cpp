@@ -9,6 +9,7 @@
 #include "sim/simulateddevice.h"
 #include "ui/displaycheck.h"
 #include "ui/form1.h"
+#include "ui/hungariantranslation.h"
 #include "ui/qtdialogs.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    installHungarianTranslation();
     const QString programFolder = QCoreApplication::applicationDirPath();
     seedListFile(programFolder);
 

@@ -2,6 +2,7 @@
 #include "link/serialportdevice.h"
 #include "ui/displaycheck.h"
 #include "ui/form1.h"
+#include "ui/hungariantranslation.h"
 #include "ui/qtdialogs.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    installHungarianTranslation();
     SerialPortDevice port;
     QtDialogs dialogs;
     Terminal terminal({port, dialogs, QCoreApplication::applicationDirPath(), {}});

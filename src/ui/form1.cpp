@@ -7,18 +7,22 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QWheelEvent>
+#include <qdrawutil.h>
 
 namespace {
 
@@ -26,35 +30,47 @@ namespace {
 constexpr int ClientWidth = 12885;
 constexpr int ClientHeight = 7710;
 
+// The window's own font size in pixels.
+constexpr int WindowFontPixels = 10;
+
 // Lengths of the value boxes: a new value box holds at most 5 characters,
 // the step count box 4; the current value boxes take any length.
 constexpr int NewValueLength = 5;
 constexpr int StepCountLength = 4;
 
 // The fonts the controls ask for; Default leaves the window's own font.
+// Sizes are set in pixels, as the layout was drawn at 96 dots per inch
+// (points x 96 / 72), so that a screen's own dots per inch cannot make a
+// caption outgrow its box. A face the system lacks is drawn with the
+// Arial-metric face it offers for "Arial" (Liberation Sans on Debian).
 enum class FontKey { Default, A, B, C, D, E, F };
+
+QString faceOrArial(const QString &face)
+{
+    return QFontDatabase::hasFamily(face) ? face : QStringLiteral("Arial");
+}
 
 QFont controlFont(FontKey key)
 {
     struct Face
     {
         const char *family;
-        double pointSize;
+        int pixelSize;
         bool bold;
     };
     Face face{};
     switch (key) {
     case FontKey::Default: return QFont();
-    case FontKey::A: face = {"Arial", 9.75, true}; break;
-    case FontKey::B: face = {"Arial", 8.25, true}; break;
-    case FontKey::C: face = {"Arial", 9.75, false}; break;
-    case FontKey::D: face = {"Arial", 12.0, false}; break;
+    case FontKey::A: face = {"Arial", 13, true}; break;  // 9.75 pt
+    case FontKey::B: face = {"Arial", 11, true}; break;  // 8.25 pt
+    case FontKey::C: face = {"Arial", 13, false}; break; // 9.75 pt
+    case FontKey::D: face = {"Arial", 16, false}; break; // 12 pt
     case FontKey::E:
-    case FontKey::F: face = {"Microsoft Sans Serif", 8.25, true}; break;
+    case FontKey::F: face = {"Microsoft Sans Serif", 11, true}; break; // 8.25 pt
     }
-    QFont font(QString::fromLatin1(face.family));
+    QFont font(faceOrArial(QString::fromLatin1(face.family)));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(face.pointSize);
+    font.setPixelSize(face.pixelSize);
     font.setBold(face.bold);
     return font;
 }
@@ -187,9 +203,43 @@ QScrollBar *scrollBar(QWidget *container, const char *name, Twips at, int minimu
     return control;
 }
 
+// A frame drawn the classic way: an etched border whose top line runs
+// through the middle of the caption, and the caption over a gap in that
+// line. The layout puts the first controls 16 px below the frame's top,
+// which is below that line; a frame that drew its caption above the border
+// would push the border down through them. It adds no signals or
+// properties of its own and stays a plain QGroupBox to everyone else.
+class Frame : public QGroupBox
+{
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QFontMetrics metrics(font());
+        const int borderTop = metrics.height() / 2;
+        const QRect caption(CaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * CaptionGap,
+                            metrics.height());
+
+        QPainter painter(this);
+        painter.setClipRegion(QRegion(rect()).subtracted(caption));
+        qDrawShadeRect(&painter, 0, borderTop, width(), height() - borderTop, palette(), true, 1, 0);
+        painter.setClipping(false);
+        style()->drawItemText(&painter, caption, Qt::AlignCenter | Qt::TextSingleLine, palette(), isEnabled(),
+                              title(), QPalette::WindowText);
+    }
+
+private:
+    // Where the gap for the caption begins, and the blank on either side of
+    // the caption within it.
+    static constexpr int CaptionLeft = 6;
+    static constexpr int CaptionGap = 2;
+};
+
 QGroupBox *frame(QWidget *window, const char *name, const QString &caption, Twips at)
 {
-    return place(new QGroupBox(caption, window), name, at);
+    return place(new Frame(caption, window), name, at);
 }
 
 // The parameter rows of Frame1, top to bottom: the member that holds each
@@ -390,15 +440,15 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    // Where the system lacks it, the Windows dialog face is drawn with
-    // Arial, whose widths are close, rather than a wider generic face.
-    QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"));
-
     setObjectName(QStringLiteral("Form1"));
-    // The window's own font, used by every control without a font of its
-    // own: the classic 8.25 pt dialog size, which the fixed layout is made for.
+    // The window's own font, used by the frame captions, the column headings,
+    // the motor panel's labels and the "TESZT" and "MENT" buttons. The layout
+    // was drawn for the classic 8 pt dialog face, a narrow bitmap face; the
+    // Arial-metric face at 10 px gives its caption widths, so every caption
+    // fits its box ("Lépés iránya :" in 65 px).
     QFont windowFont(QStringLiteral("Arial"));
-    windowFont.setPointSizeF(8.25);
+    windowFont.setStyleHint(QFont::SansSerif);
+    windowFont.setPixelSize(WindowFontPixels);
     setFont(windowFont);
     setWindowTitle(Caption);
     setWindowIcon(appIcon());
