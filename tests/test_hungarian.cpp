@@ -6,6 +6,7 @@
 #include "paramlist/paramlistpanel.h"
 #include "ui/form1.h"
 #include "ui/hungariantranslation.h"
+#include "support/modalanswer.h"
 #include "ui/qtdialogs.h"
 
 #include <QAbstractButton>
@@ -31,52 +32,6 @@
 #include <memory>
 
 namespace {
-
-// Answers the next modal dialog: as soon as it is up, record(dialog) runs,
-// which notes what the test needs and must close the dialog. A dialog that
-// record leaves open, or that is still open at the deadline, is rejected
-// and counted in leftOpen, so that a faulty test fails instead of hanging.
-// Assert on what was recorded after the dialog's exec() has returned.
-class ModalAnswer
-{
-public:
-    explicit ModalAnswer(std::function<void(QDialog *)> record)
-        : m_record(std::move(record))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { answer(); });
-        m_poll.start(10);
-        m_deadline.setSingleShot(true);
-        QObject::connect(&m_deadline, &QTimer::timeout, &m_deadline, [this] {
-            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                ++leftOpen;
-                modal->reject();
-            }
-        });
-        m_deadline.start(30000);
-    }
-
-    int answered = 0;
-    int leftOpen = 0;
-
-private:
-    void answer()
-    {
-        QPointer<QDialog> modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!modal)
-            return;
-        m_poll.stop();
-        ++answered;
-        m_record(modal);
-        if (modal && modal->isVisible()) {
-            ++leftOpen;
-            modal->reject();
-        }
-    }
-
-    std::function<void(QDialog *)> m_record;
-    QTimer m_poll;
-    QTimer m_deadline;
-};
 
 QString withoutMnemonic(QString text)
 {
@@ -140,8 +95,8 @@ void TestHungarian::englishStaysWhenTranslationIsMissing()
 
     QtDialogs dialogs(&m_window);
     QString yes, no;
-    ModalAnswer answer([&](QDialog *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
+    const ModalAnswer answer({}, [&](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
         if (!box || !box->button(QMessageBox::Yes) || !box->button(QMessageBox::No))
             return;
         yes = box->button(QMessageBox::Yes)->text();
@@ -149,8 +104,8 @@ void TestHungarian::englishStaysWhenTranslationIsMissing()
         box->button(QMessageBox::No)->click();
     });
     QVERIFY(!dialogs.confirm(QStringLiteral("Biztos, hogy kilép?"), QStringLiteral("Kilépés")));
-    QCOMPARE(answer.answered, 1);
-    QCOMPARE(answer.leftOpen, 0);
+    QVERIFY(answer.answered());
+    QVERIFY(!answer.timedOut());
     QCOMPARE(withoutMnemonic(yes), QStringLiteral("Yes"));
     QCOMPARE(withoutMnemonic(no), QStringLiteral("No"));
 }
@@ -163,8 +118,8 @@ void TestHungarian::questionSaysIgenNem()
 
     QtDialogs dialogs(&m_window);
     QString yes, no, defaultButton;
-    ModalAnswer answer([&](QDialog *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
+    const ModalAnswer answer({}, [&](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
         if (!box || !box->button(QMessageBox::Yes) || !box->button(QMessageBox::No) || !box->defaultButton())
             return;
         yes = box->button(QMessageBox::Yes)->text();
@@ -173,8 +128,8 @@ void TestHungarian::questionSaysIgenNem()
         box->button(QMessageBox::No)->click();
     });
     QVERIFY(!dialogs.confirm(QStringLiteral("Biztos, hogy kilép?"), QStringLiteral("Kilépés")));
-    QCOMPARE(answer.answered, 1);
-    QCOMPARE(answer.leftOpen, 0);
+    QVERIFY(answer.answered());
+    QVERIFY(!answer.timedOut());
     QCOMPARE(withoutMnemonic(yes), QStringLiteral("Igen"));
     QCOMPARE(withoutMnemonic(no), QStringLiteral("Nem"));
     QCOMPARE(withoutMnemonic(defaultButton), QStringLiteral("Nem"));
@@ -188,7 +143,8 @@ void TestHungarian::commentDialogSaysMegse()
 
     QtDialogs dialogs(&m_window);
     QStringList buttons;
-    ModalAnswer answer([&](QDialog *modal) {
+    const ModalAnswer answer({}, [&](QWidget *widget) {
+        auto *modal = qobject_cast<QDialog *>(widget);
         if (!qobject_cast<QInputDialog *>(modal))
             return;
         for (QAbstractButton *button : modal->findChildren<QAbstractButton *>())
@@ -196,8 +152,8 @@ void TestHungarian::commentDialogSaysMegse()
         modal->reject();
     });
     QCOMPARE(dialogs.askText(QStringLiteral("Adj kommentet a paraméterlista azonosításához.")), QString());
-    QCOMPARE(answer.answered, 1);
-    QCOMPARE(answer.leftOpen, 0);
+    QVERIFY(answer.answered());
+    QVERIFY(!answer.timedOut());
     buttons.sort();
     QCOMPARE(buttons, QStringList({QStringLiteral("Mégse"), QStringLiteral("OK")}));
 }
@@ -230,8 +186,8 @@ void TestHungarian::loadFailureExampleRowOnOneLine()
     bool found = false;
     int width = 0, heightAtWidth = 0, heightUnbroken = 0;
     int rowWidth = 0, room = 0;
-    ModalAnswer answer([&](QDialog *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
+    const ModalAnswer answer({}, [&](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
         QLabel *label = box ? messageLabel(box) : nullptr;
         if (label) {
             found = true;
@@ -242,11 +198,12 @@ void TestHungarian::loadFailureExampleRowOnOneLine()
             rowWidth = QFontMetrics(label->font()).horizontalAdvance(QLatin1Char(' ') + ParameterRow::ExampleRow);
             room = label->contentsRect().width();
         }
-        modal->accept();
+        if (box)
+            box->accept();
     });
     dialogs.inform(message, ParamListPanel::LoadFailureTitle);
-    QCOMPARE(answer.answered, 1);
-    QCOMPARE(answer.leftOpen, 0);
+    QVERIFY(answer.answered());
+    QVERIFY(!answer.timedOut());
     QVERIFY2(found, "no label shows the message");
     QCOMPARE(heightAtWidth, heightUnbroken);
     QVERIFY2(rowWidth <= room, qPrintable(QStringLiteral("the row needs %1 px, the label gives %2 px")
