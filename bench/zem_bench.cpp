@@ -1,5 +1,5 @@
 // Benchmarks of the terminal: how close its dialogue comes to what the
-// 38400-baud wire allows, how quickly it answers a reply, what a wait on a
+// 38400-baud wire and a plain POSIX client of the same line allow, how quickly it answers a reply, what a wait on a
 // silent board costs, start-up time and memory, and how the list panel grows
 // with the list file. Prints one table; asserts nothing.
 //
@@ -343,6 +343,58 @@ void benchListGrowth(const QString &workFolder, int repeats)
     }
 }
 
+// The terminal's "Mind KIOLVAS" beside the smallest client of the same
+// sixteen queries (zem-rawquery: plain POSIX reads and writes), against the
+// same simulator on the same pseudo-terminal, in turns. Their ratio is what
+// the terminal itself adds to the transport's own limit.
+void benchTransportLimit(const QString &workFolder, int repeats, const QStringList &boardOptions,
+                         const QString &label)
+{
+    std::fprintf(stderr, "\"Mind KIOLVAS\" beside a plain POSIX client%s:\n", qPrintable(label));
+    BoardProcess board;
+    if (!board.start(boardOptions, workFolder + QStringLiteral("/transport.log"))) {
+        report(QStringLiteral("transport limit"), QStringLiteral("not measured: ") + board.errorString());
+        return;
+    }
+    writeListFile(workFolder, 1);
+    AnsweringDialogs dialogs;
+    QList<double> terminalMs, rawMs, ratios;
+    for (int i = 0; i < repeats; ++i) {
+        double terminalRound = 0;
+        {
+            SerialPortDevice port;
+            Terminal terminal({port, dialogs, workFolder, [] {}, board.devicePath()});
+            terminal.start();
+            settle(20);
+            QElapsedTimer timer;
+            timer.start();
+            terminal.editor().readAllParameters();
+            terminalRound = timer.nsecsElapsed() / 1e6;
+            settle(50); // the reply's tail and the simulator's log
+        }
+        QProcess raw;
+        raw.start(QStringLiteral(ZEM_RAWQUERY_PATH), {board.devicePath(), QStringLiteral("1")});
+        raw.waitForFinished(30000);
+        const QList<QByteArray> lines = raw.readAllStandardOutput().trimmed().split('\n');
+        if (raw.exitCode() != 0 || lines.isEmpty() || lines.first().isEmpty()) {
+            report(QStringLiteral("transport limit"), QStringLiteral("not measured: zem-rawquery failed"));
+            return;
+        }
+        const double rawRound = lines.first().toDouble() / 1000.0;
+        settle(50);
+        terminalMs << terminalRound;
+        rawMs << rawRound;
+        ratios << terminalRound / rawRound;
+    }
+    report(QStringLiteral("\"Mind KIOLVAS\"%1: terminal / plain POSIX client").arg(label),
+           QStringLiteral("%1 ms / %2 ms = %3 (median of %4 pairs)")
+               .arg(median(terminalMs), 0, 'f', 1)
+               .arg(median(rawMs), 0, 'f', 1)
+               .arg(median(ratios), 0, 'f', 3)
+               .arg(ratios.size()),
+           boardOptions.isEmpty() ? QStringLiteral("ratio <= 1.02") : QString());
+}
+
 void printTable()
 {
     std::printf("| Measure | Result | Goal |\n|---|---|---|\n");
@@ -369,6 +421,9 @@ int main(int argc, char *argv[])
     }
 
     benchDialogue(work.path(), quick ? 2 : 5);
+    benchTransportLimit(work.path(), quick ? 3 : 9, {}, QString());
+    benchTransportLimit(work.path(), quick ? 2 : 5, {QStringLiteral("--reply-delay"), QStringLiteral("16")},
+                        QStringLiteral(" with a 16 ms reply delay (an adapter's timer)"));
     benchSilentWait(work.path(), quick ? 3 : 10);
     benchStartup(work.path(), quick ? 3 : 7);
     benchListGrowth(work.path(), quick ? 2 : 5);
