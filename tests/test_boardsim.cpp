@@ -211,10 +211,9 @@ void TestBoardSim::tricklingHandsOverBytesAsTheyCross()
 
 void TestBoardSim::unpacedReplyComesAtOnce()
 {
-    const qint64 now = 0;
     BoardModel board;
     BoardLine line(board);
-    line.setClock([&now] { return now; });
+    line.setClock([] { return qint64(0); }); // the clock stands still
     line.setPaced(false);
     QSignalSpy handed(&line, &BoardLine::bytesReady);
     line.receive("P0\rP1\r");
@@ -226,10 +225,9 @@ void TestBoardSim::unpacedReplyComesAtOnce()
 
 void TestBoardSim::silentBoardTakesLinesAndAnswersNone()
 {
-    const qint64 now = 0;
     BoardModel board;
     BoardLine line(board);
-    line.setClock([&now] { return now; });
+    line.setClock([] { return qint64(0); }); // the clock stands still
     line.setPaced(false);
     line.setSilent(true);
     QSignalSpy received(&line, &BoardLine::lineReceived);
