@@ -23,6 +23,9 @@ BoardSim::BoardSim(QObject *parent)
     connect(&m_line, &BoardLine::lineReceived, this, [this](const QByteArray &line) { m_log.received(line); });
     connect(&m_line, &BoardLine::bytesReady, &m_server, &PtyServer::send);
     connect(&m_line, &BoardLine::replySent, this, [this](const QByteArray &reply) { m_log.sent(reply); });
+    m_log.setFailureHandler([this](const QString &reason) {
+        emit problem(QStringLiteral("cannot write the log (%1); no more lines are logged").arg(reason));
+    });
 }
 
 BoardSim::~BoardSim()

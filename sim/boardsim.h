@@ -49,7 +49,8 @@ public:
     PtyServer &server() { return m_server; }
 
 signals:
-    // Something went wrong while serving (a store file that cannot be written).
+    // Something went wrong while serving (a store file that cannot be
+    // written, a log that cannot be written: said once).
     void problem(const QString &text);
 
 private:

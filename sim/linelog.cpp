@@ -65,6 +65,12 @@ LineLog::LineLog(QIODevice *out)
     m_clock.start();
 }
 
+void LineLog::setOutput(QIODevice *out)
+{
+    m_out = out;
+    m_failed = false;
+}
+
 void LineLog::begin(const QString &devicePath)
 {
     m_clock.restart();
@@ -142,10 +148,24 @@ void LineLog::writeEvent(const char *kind)
 
 void LineLog::put(const QByteArray &line)
 {
-    if (!m_out)
+    if (!m_out || m_failed)
         return;
-    m_out->write(line + '\n');
+    const QByteArray bytes = line + '\n';
+    // A short write is tried on, so that the failure has its reason.
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 now = m_out->write(bytes.constData() + done, bytes.size() - done);
+        if (now <= 0)
+            break;
+        done += now;
+    }
+    bool written = done == bytes.size();
     // Whoever reads the log (a test, a tail -f) sees each line at once.
-    if (auto *file = qobject_cast<QFileDevice *>(m_out))
-        file->flush();
+    if (auto *file = qobject_cast<QFileDevice *>(m_out); written && file)
+        written = file->flush();
+    if (written)
+        return;
+    m_failed = true;
+    if (m_onFailure)
+        m_onFailure(m_out->errorString());
 }

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -39,7 +40,12 @@ public:
     // Writes to out (which stays the caller's); without one, logs nothing.
     explicit LineLog(QIODevice *out = nullptr);
 
-    void setOutput(QIODevice *out) { m_out = out; }
+    void setOutput(QIODevice *out);
+    // Called once, with the device's reason, when a line cannot be written
+    // whole; the log ends there (until the next setOutput), so that it has
+    // no holes, at most a last line cut short.
+    void setFailureHandler(std::function<void(const QString &reason)> handler) { m_onFailure = std::move(handler); }
+    bool hasFailed() const { return m_failed; }
     void begin(const QString &devicePath);
     void received(const QByteArray &line) { write("RX", line); }
     void sent(const QByteArray &reply) { write("TX", reply); }
@@ -58,4 +64,6 @@ private:
 
     QIODevice *m_out = nullptr;
     QElapsedTimer m_clock;
+    std::function<void(const QString &)> m_onFailure;
+    bool m_failed = false;
 };

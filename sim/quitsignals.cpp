@@ -6,17 +6,20 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 int writeEnd = -1;
+volatile std::sig_atomic_t signalCame = 0;
 constexpr int Handled[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void onQuitSignal(int signalNumber)
 {
     const int saved = errno;
+    signalCame = 1;
     const char byte = char(signalNumber);
     [[maybe_unused]] const ssize_t ignored = ::write(writeEnd, &byte, 1);
     errno = saved;
@@ -53,18 +56,30 @@ bool QuitSignals::install()
     ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
     m_readEnd = ends[0];
     writeEnd = ends[1];
+    signalCame = 0;
 
     struct sigaction action = {};
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    sigset_t handled;
+    sigemptyset(&handled);
     for (const int signalNumber : Handled) {
         if (::sigaction(signalNumber, &action, nullptr) != 0)
             return false;
+        sigaddset(&handled, signalNumber);
     }
+    // A signal that came while they were blocked is handled here, at once.
+    if (::pthread_sigmask(SIG_UNBLOCK, &handled, nullptr) != 0)
+        return false;
     m_notifier = new QSocketNotifier(m_readEnd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readPipe);
     return true;
+}
+
+bool QuitSignals::requested()
+{
+    return signalCame != 0;
 }
 
 void QuitSignals::readPipe()

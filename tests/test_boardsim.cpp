@@ -1,8 +1,9 @@
 // The stand-alone simulated board: the line's timing (on a clock the test
 // moves), the log format, the store file, the board served on a
 // pseudo-terminal through the real serial port class, the device link, and
-// the zem-board-sim program itself (its options, its first output line, and
-// a clean end on SIGINT and SIGTERM).
+// the zem-board-sim program itself (its options, the files it refuses, its
+// first output line, a log it cannot write, and a clean end on SIGINT and
+// SIGTERM at any stage).
 #include "link/controllerlink.h"
 #include "link/serialportdevice.h"
 #include "sim/boardline.h"
@@ -22,6 +23,9 @@
 #include <QTest>
 
 #include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +58,35 @@ QString simulatorProgram()
     return QStringLiteral(ZEM_BOARD_SIM_PATH);
 }
 
+// Every wait for the program is bounded by this: a program that hangs fails
+// its test instead of holding up the suite (a sanitizer build starts slowly).
+constexpr int ProgramLimitMs = 20000;
+
+// The files a test names by a placeholder: "<fifo>" (a named pipe nobody
+// writes), "<link to fifo>", "<folder>", "<plain>" (a well-formed store file)
+// and "<log>" (no file yet), made in folder.
+QStringList withFiles(QStringList arguments, const QTemporaryDir &folder)
+{
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    if (!QFileInfo::exists(fifo) && ::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+        qFatal("cannot make a FIFO");
+    const QString linkToFifo = folder.filePath(QStringLiteral("link-to-fifo"));
+    if (!QFileInfo(linkToFifo).isSymLink())
+        QFile::link(fifo, linkToFifo);
+    const QString plain = folder.filePath(QStringLiteral("store.txt"));
+    QString error;
+    if (!QFileInfo::exists(plain) && !writeStoredValues(plain, {1000, 5130, 1300, 120, 240, 600, 256, 1}, &error))
+        qFatal("%s", qPrintable(error));
+    for (QString &argument : arguments) {
+        argument.replace(QStringLiteral("<fifo>"), fifo);
+        argument.replace(QStringLiteral("<link to fifo>"), linkToFifo);
+        argument.replace(QStringLiteral("<folder>"), folder.path());
+        argument.replace(QStringLiteral("<plain>"), plain);
+        argument.replace(QStringLiteral("<log>"), folder.filePath(QStringLiteral("board.log")));
+    }
+    return arguments;
+}
+
 } // namespace
 
 class TestBoardSim : public QObject
@@ -76,6 +109,7 @@ private slots:
     void logRejectsForeignLines();
 
     void storedValuesFileRoundTrip();
+    void malformedStoredValuesFileIsRefused_data();
     void malformedStoredValuesFileIsRefused();
 
     void servesTheBoardThroughTheSerialPort();
@@ -89,6 +123,9 @@ private slots:
     void programRefusesBadArguments();
     void programServesAndEndsCleanly_data();
     void programServesAndEndsCleanly();
+    void programEndsOnAQuitSignalBeforeItServes_data();
+    void programEndsOnAQuitSignalBeforeItServes();
+    void programTellsOnceThatItsLogCannotBeWritten();
 };
 
 // --- timing of the line, on a clock the test moves --------------------------
@@ -174,10 +211,9 @@ void TestBoardSim::tricklingHandsOverBytesAsTheyCross()
 
 void TestBoardSim::unpacedReplyComesAtOnce()
 {
-    const qint64 now = 0;
     BoardModel board;
     BoardLine line(board);
-    line.setClock([&now] { return now; });
+    line.setClock([] { return qint64(0); }); // the clock stands still
     line.setPaced(false);
     QSignalSpy handed(&line, &BoardLine::bytesReady);
     line.receive("P0\rP1\r");
@@ -189,10 +225,9 @@ void TestBoardSim::unpacedReplyComesAtOnce()
 
 void TestBoardSim::silentBoardTakesLinesAndAnswersNone()
 {
-    const qint64 now = 0;
     BoardModel board;
     BoardLine line(board);
-    line.setClock([&now] { return now; });
+    line.setClock([] { return qint64(0); }); // the clock stands still
     line.setPaced(false);
     line.setSilent(true);
     QSignalSpy received(&line, &BoardLine::lineReceived);
@@ -310,23 +345,38 @@ void TestBoardSim::storedValuesFileRoundTrip()
     QCOMPARE(*values, (StoredValues{1001, 5131, 1301, 121, 241, 601, 257, -2}));
 }
 
+void TestBoardSim::malformedStoredValuesFileIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("told");
+
+    const QByteArray good = "P0 1000\nP1 5130\nP2 1300\nP3 120\nP4 240\nP5 600\nP6 256\nP7 1\n";
+    QTest::newRow("a value that is not a number")
+        << QByteArray("P0 1000\nP1 5130\nP2 x\nP3 120\nP4 240\nP5 600\nP6 256\nP7 1\n") << "line 3";
+    QTest::newRow("seven lines") << good.left(good.lastIndexOf("P7")) << "does not hold the 8 lines";
+    // Well-formed lines, but far more than a store file ever holds.
+    QTest::newRow("over 64 KiB") << good + QByteArray(64 * 1024, ' ') << "too large";
+}
+
 void TestBoardSim::malformedStoredValuesFileIsRefused()
 {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, told);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("store.txt"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("P0 1000\nP1 5130\nP2 x\nP3 120\nP4 240\nP5 600\nP6 256\nP7 1\n");
+    file.write(content);
     file.close();
 
     BoardSim sim;
     BoardSim::Options options;
     options.storeFile = path;
     QVERIFY(!sim.start(options));
-    QVERIFY2(sim.errorString().contains(QStringLiteral("line 3")), qPrintable(sim.errorString()));
+    QVERIFY2(sim.errorString().contains(told), qPrintable(sim.errorString()));
     QVERIFY(!sim.isRunning());
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().contains("P2 x")); // left as it was
+    QCOMPARE(file.readAll(), content); // left as it was
 }
 
 // --- the board on a pseudo-terminal, through the terminal's serial port class ---
@@ -490,23 +540,44 @@ void TestBoardSim::programHelpTellsEveryOption()
 void TestBoardSim::programRefusesBadArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("--fast")};
-    QTest::newRow("delay not a number") << QStringList{QStringLiteral("--reply-delay"), QStringLiteral("soon")};
-    QTest::newRow("negative delay") << QStringList{QStringLiteral("--reply-delay"), QStringLiteral("-1")};
-    QTest::newRow("stray argument") << QStringList{QStringLiteral("COM1")};
+    QTest::addColumn<QString>("told"); // in the message on standard error
+
+    const QString delay = QStringLiteral("--reply-delay");
+    const QString store = QStringLiteral("--store");
+    const QString log = QStringLiteral("--log");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--fast")} << "fast";
+    QTest::newRow("stray argument") << QStringList{QStringLiteral("COM1")} << "COM1";
+    QTest::newRow("delay not a number") << QStringList{delay, QStringLiteral("soon")} << "soon";
+    QTest::newRow("negative delay") << QStringList{delay, QStringLiteral("-1")} << "\"-1\"";
+    QTest::newRow("delay NaN") << QStringList{delay, QStringLiteral("nan")} << "nan";
+    QTest::newRow("delay infinite") << QStringList{delay, QStringLiteral("inf")} << "inf";
+    QTest::newRow("delay beyond an hour") << QStringList{delay, QStringLiteral("1e300")} << "1e300";
+    // The store and the log are plain files; anything else is refused before
+    // it is opened (a FIFO would block the open, /dev/zero never ends).
+    QTest::newRow("store a FIFO") << QStringList{store, QStringLiteral("<fifo>")} << "is not a plain file";
+    QTest::newRow("store a link to a FIFO") << QStringList{store, QStringLiteral("<link to fifo>")}
+                                            << "is not a plain file";
+    QTest::newRow("store /dev/zero") << QStringList{store, QStringLiteral("/dev/zero")} << "/dev/zero";
+    QTest::newRow("store a folder") << QStringList{store, QStringLiteral("<folder>")} << "is not a plain file";
+    QTest::newRow("log /dev/full") << QStringList{log, QStringLiteral("/dev/full")} << "/dev/full";
+    QTest::newRow("log a FIFO") << QStringList{log, QStringLiteral("<fifo>")} << "is not a plain file";
 }
 
 void TestBoardSim::programRefusesBadArguments()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, told);
     if (!QFileInfo::exists(simulatorProgram()))
         QFAIL("zem-board-sim is not built; build the whole project first");
+    QTemporaryDir folder;
     QProcess program;
-    program.start(simulatorProgram(), arguments);
-    QVERIFY(program.waitForFinished(10000));
+    program.start(simulatorProgram(), withFiles(arguments, folder));
+    QVERIFY2(program.waitForFinished(ProgramLimitMs), "still running");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY(program.exitCode() != 0);
+    QCOMPARE(program.exitCode(), 2);
     QVERIFY(program.readAllStandardOutput().isEmpty()); // no device was served
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(error.startsWith(QStringLiteral("zem-board-sim: ")) && error.contains(told), qPrintable(error));
 }
 
 void TestBoardSim::programServesAndEndsCleanly_data()
@@ -545,7 +616,7 @@ void TestBoardSim::programServesAndEndsCleanly()
     }
 
     ::kill(pid_t(program.processId()), signalNumber);
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(program.waitForFinished(ProgramLimitMs));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(!QFileInfo(link).isSymLink());
@@ -559,6 +630,112 @@ void TestBoardSim::programServesAndEndsCleanly()
     const auto storedValues = readStoredValues(store, &error);
     QVERIFY2(storedValues.has_value(), qPrintable(error));
     QCOMPARE(storedValues->at(6), 300);
+}
+
+void TestBoardSim::programEndsOnAQuitSignalBeforeItServes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("signalNumber");
+
+    // Each of these files once held the start up for good (a FIFO in its
+    // open, /dev/zero in its reading) or let it serve without a look at the
+    // signal; the plain store shows an ordinary start.
+    QTest::newRow("store a FIFO, SIGTERM") << QStringList{QStringLiteral("--store"), QStringLiteral("<fifo>")}
+                                           << SIGTERM;
+    QTest::newRow("store a FIFO, Ctrl+C") << QStringList{QStringLiteral("--store"), QStringLiteral("<fifo>")}
+                                          << SIGINT;
+    QTest::newRow("store /dev/zero, SIGTERM") << QStringList{QStringLiteral("--store"), QStringLiteral("/dev/zero")}
+                                              << SIGTERM;
+    QTest::newRow("log a FIFO, Ctrl+C") << QStringList{QStringLiteral("--log"), QStringLiteral("<fifo>")} << SIGINT;
+    QTest::newRow("log /dev/full, SIGTERM") << QStringList{QStringLiteral("--log"), QStringLiteral("/dev/full")}
+                                            << SIGTERM;
+    QTest::newRow("plain store, Ctrl+C") << QStringList{QStringLiteral("--store"), QStringLiteral("<plain>")}
+                                         << SIGINT;
+}
+
+// The signal is sent while the program starts with it blocked, as a parent
+// may leave it; it waits until the program lets it through, so it arrives
+// in the program's first steps, long before its event loop runs.
+void TestBoardSim::programEndsOnAQuitSignalBeforeItServes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, signalNumber);
+    if (!QFileInfo::exists(simulatorProgram()))
+        QFAIL("zem-board-sim is not built; build the whole project first");
+    QTemporaryDir folder;
+    const QString link = folder.filePath(QStringLiteral("COM1"));
+    QProcess program;
+    program.setChildProcessModifier([signalNumber] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, signalNumber);
+        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    });
+    program.start(simulatorProgram(), withFiles(arguments, folder) << QStringLiteral("--link") << link);
+    QVERIFY(program.waitForStarted(ProgramLimitMs));
+    ::kill(pid_t(program.processId()), signalNumber);
+
+    QVERIFY2(program.waitForFinished(ProgramLimitMs), "still running");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    // A file it refuses may be refused (2) before the signal gets through;
+    // either way the program ends at once. A plain store would be served
+    // for good: only the signal ends it (0).
+    const bool refusable = !arguments.contains(QStringLiteral("<plain>"));
+    QVERIFY2(program.exitCode() == 0 || (refusable && program.exitCode() == 2),
+             qPrintable(QStringLiteral("exit code %1").arg(program.exitCode())));
+    QVERIFY(program.readAllStandardOutput().isEmpty()); // nothing served
+    QVERIFY(!QFileInfo(link).isSymLink());
+}
+
+// A log that runs into the file size limit (as into a full disk): told once
+// on standard error, and the board goes on serving.
+void TestBoardSim::programTellsOnceThatItsLogCannotBeWritten()
+{
+    if (!QFileInfo::exists(simulatorProgram()))
+        QFAIL("zem-board-sim is not built; build the whole project first");
+    constexpr rlim_t LogLimit = 1024;
+    QTemporaryDir folder;
+    const QString logPath = folder.filePath(QStringLiteral("board.log"));
+    QProcess program;
+    program.setChildProcessModifier([] {
+        struct sigaction byDefault = {};
+        byDefault.sa_handler = SIG_DFL;
+        ::sigaction(SIGXFSZ, &byDefault, nullptr); // as a shell leaves it
+        rlimit limit = {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = LogLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    program.start(simulatorProgram(), {QStringLiteral("--no-pacing"), QStringLiteral("--log"), logPath});
+    QVERIFY(program.waitForStarted(ProgramLimitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), ProgramLimitMs);
+    const QString device = QString::fromLocal8Bit(program.readLine()).trimmed();
+
+    {
+        SerialPortDevice port;
+        QCOMPARE(port.open(device, ControllerLink::Settings), SerialDevice::OpenResult::Opened);
+        // 80 exchanges log about 3 KB; the reply to every line comes all the same.
+        for (int round = 0; round < 2; ++round) {
+            for (int k = 0; k < 40; ++k)
+                port.write("P7\r");
+            QTRY_COMPARE_WITH_TIMEOUT(port.bytesWaiting(), 40 * 7, ProgramLimitMs);
+            QCOMPARE(port.takeAll(), QByteArray("P7 1:\r\n").repeated(40));
+        }
+    }
+    QVERIFY(program.state() == QProcess::Running);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY2(program.waitForFinished(ProgramLimitMs), "still running");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QByteArray error = program.readAllStandardError();
+    QCOMPARE(error.count("cannot write the log"), 1);
+    QVERIFY2(error.contains("File too large"), error.constData());
+
+    QFile logFile(logPath);
+    QVERIFY(logFile.open(QIODevice::ReadOnly));
+    const QByteArray logged = logFile.readAll();
+    QVERIFY(logged.startsWith("# zem-board-sim on " + device.toUtf8()));
+    QCOMPARE(logged.size(), qsizetype(LogLimit)); // filled up to the limit, then no more
 }
 
 QTEST_GUILESS_MAIN(TestBoardSim)

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using Chunks = QList<QByteArray>;
 
 class TestLink : public QObject
@@ -18,6 +20,7 @@ class TestLink : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void sendsEachLineAsOneWrite_data();
     void sendsEachLineAsOneWrite();
@@ -38,8 +41,9 @@ private slots:
     void queryOnClosedPortDoesNothing();
 
 private:
-    FakeDevice *m_device = nullptr;
-    ControllerLink *m_link = nullptr;
+    // The link holds on to the device: it goes first.
+    std::unique_ptr<FakeDevice> m_device;
+    std::unique_ptr<ControllerLink> m_link;
 };
 
 void TestLink::initTestCase()
@@ -49,12 +53,17 @@ void TestLink::initTestCase()
 
 void TestLink::init()
 {
-    delete m_link;
-    delete m_device;
-    m_device = new FakeDevice;
-    m_link = new ControllerLink(*m_device);
+    m_link.reset();
+    m_device = std::make_unique<FakeDevice>();
+    m_link = std::make_unique<ControllerLink>(*m_device);
     QCOMPARE(m_link->openLink(), SerialDevice::OpenResult::Opened);
     QCOMPARE(m_device->lastSettings.toString(), QStringLiteral("38400,N,8,1"));
+}
+
+void TestLink::cleanup()
+{
+    m_link.reset();
+    m_device.reset();
 }
 
 void TestLink::sendsEachLineAsOneWrite_data()
@@ -183,6 +192,9 @@ void TestLink::parsesReplies_data()
     QTest::newRow("not a number") << "P2 abc:" << false << " abc";
     QTest::newRow("over 16 bits stays whole") << "P1 70000:" << false << "70000";
     QTest::newRow("overflowing double kept as text") << "P1 1e999:" << false << " 1e999";
+    QTest::newRow("largest 64-bit exponent kept as text")
+        << "P0 1e9223372036854775807:" << false << " 1e9223372036854775807";
+    QTest::newRow("smallest 64-bit exponent is 0") << "P0 0.01e-9223372036854775808:" << false << "0";
     QTest::newRow("only the code") << "P0" << true << "P0";
     QTest::newRow("line end only") << "\r\n" << true << "\r\n";
     QTest::newRow("NUL and 0xFF") << QString::fromLatin1("\x00\xff", 2) << true << QString::fromLatin1("\x00\xff", 2);

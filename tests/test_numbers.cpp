@@ -33,7 +33,8 @@ private slots:
     void readsNumbers();
     void rejectsNonNumbers_data();
     void rejectsNonNumbers();
-    void overflowReadsAsInfinity();
+    void readsBeyondTheRange_data();
+    void readsBeyondTheRange();
     void ignoresTheCLibraryNumberLocale();
     void floorText_data();
     void floorText();
@@ -115,16 +116,47 @@ void TestNumbers::rejectsNonNumbers()
     QVERIFY(!readWholeNumberText(text, locale).has_value());
 }
 
-void TestNumbers::overflowReadsAsInfinity()
+void TestNumbers::readsBeyondTheRange_data()
 {
-    const auto huge = readNumber(QStringLiteral("1e999"), pointLocale());
-    QVERIFY(huge.has_value());
-    QVERIFY(std::isinf(*huge) && *huge > 0);
-    const auto negative = readNumber(QStringLiteral("-9e400"), commaLocale());
-    QVERIFY(negative.has_value());
-    QVERIFY(std::isinf(*negative) && *negative < 0);
-    // Too large for a whole-number text: not a usable number.
-    QVERIFY(!readWholeNumberText(QStringLiteral("1e999"), pointLocale()).has_value());
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected"); // infinity for too large, zero for too small, by sign
+
+    const QLocale point = pointLocale();
+    const QLocale comma = commaLocale();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("point: 1e999") << point << "1e999" << inf;
+    QTest::newRow("comma: -9e400") << comma << "-9e400" << -inf;
+    QTest::newRow("point: just above the largest double") << point << "1.7976931348623159e308" << inf;
+    QTest::newRow("point: 400 digits") << point << "1" + QString(400, u'0') << inf;
+    QTest::newRow("point: 1e-999") << point << "1e-999" << 0.0;
+    QTest::newRow("point: -1e-400") << point << "-1e-400" << -0.0;
+    QTest::newRow("comma: 0,001e-330") << comma << "0,001e-330" << 0.0;
+    // Exponents at and beyond the limits of a 64-bit integer.
+    QTest::newRow("point: largest 64-bit exponent") << point << "1e9223372036854775807" << inf;
+    QTest::newRow("point: largest 64-bit exponent, 10") << point << "10e9223372036854775807" << inf;
+    QTest::newRow("point: -largest 64-bit exponent") << point << "-1e9223372036854775807" << -inf;
+    QTest::newRow("point: smallest 64-bit exponent") << point << "0.01e-9223372036854775808" << 0.0;
+    QTest::newRow("comma: smallest 64-bit exponent") << comma << "-0,001e-9223372036854775807" << -0.0;
+    QTest::newRow("point: 40-digit exponent") << point << "1e" + QString(40, u'9') << inf;
+    QTest::newRow("point: 40-digit negative exponent") << point << "-1e-" + QString(40, u'9') << -0.0;
+    QTest::newRow("point: 400 digits against the smallest exponent")
+        << point << "1" + QString(400, u'0') + "e-9223372036854775808" << 0.0;
+    QTest::newRow("point: leading zeros in the exponent") << point << "1e" + QString(40, u'0') + "309" << inf;
+    QTest::newRow("point: leading zeros, negative exponent") << point << "1e-" + QString(40, u'0') + "400" << 0.0;
+}
+
+void TestNumbers::readsBeyondTheRange()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    const auto number = readNumber(text, locale);
+    QVERIFY2(number.has_value(), qPrintable(text));
+    QCOMPARE(*number, expected);
+    QCOMPARE(std::signbit(*number), std::signbit(expected));
+    // Too large is no whole number at all; too small is 0.
+    QCOMPARE(readWholeNumberText(text, locale).has_value(), !std::isinf(expected));
 }
 
 // A Hungarian desktop sets the C library's decimal separator to a comma for

@@ -51,26 +51,47 @@ std::optional<double> parsePlainNumber(QByteArray plain)
     // Out of range: too large or too small. The position of the first
     // significant digit and the exponent tell which.
     const bool negative = plain.startsWith('-');
+    const double zero = negative ? -0.0 : 0.0;
     const qsizetype e = plain.indexOf('e');
-    const QByteArray mantissa = plain.mid(negative ? 1 : 0, (e < 0 ? plain.size() : e) - (negative ? 1 : 0));
+    const qsizetype mantissaBegin = negative ? 1 : 0;
+    const qsizetype mantissaEnd = e < 0 ? plain.size() : e;
+
+    // The exponent's magnitude, held at the largest long long however many
+    // digits it has: any exponent that large is out of range by far.
+    bool negativeExponent = false;
     long long exponent = 0;
     if (e >= 0) {
-        QByteArray digits = plain.mid(e + 1);
-        if (digits.startsWith('+'))
-            digits.remove(0, 1);
-        const auto [end, exponentError] = std::from_chars(digits.constData(), digits.constData() + digits.size(), exponent);
-        if (exponentError == std::errc::result_out_of_range)
-            exponent = digits.startsWith('-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-        Q_UNUSED(end);
+        qsizetype i = e + 1;
+        if (i < plain.size() && (plain.at(i) == '-' || plain.at(i) == '+'))
+            negativeExponent = plain.at(i++) == '-';
+        constexpr long long Largest = std::numeric_limits<long long>::max();
+        for (; i < plain.size(); ++i) {
+            const int digit = plain.at(i) - '0';
+            exponent = exponent > (Largest - digit) / 10 ? Largest : exponent * 10 + digit;
+        }
     }
-    const qsizetype point = mantissa.contains('.') ? mantissa.indexOf('.') : mantissa.size();
-    qsizetype significant = 0;
-    while (significant < mantissa.size() && (mantissa.at(significant) == '0' || mantissa.at(significant) == '.'))
-        ++significant;
-    const long long order = exponent + (significant < point ? point - significant : -(significant - point - 1));
-    if (order > 0)
+
+    // Where the first significant digit stands: the mantissa lies in
+    // [10^(shift - 1), 10^shift).
+    qsizetype point = mantissaEnd;
+    qsizetype significant = -1;
+    for (qsizetype i = mantissaBegin; i < mantissaEnd; ++i) {
+        const char c = plain.at(i);
+        if (c == '.')
+            point = i;
+        else if (c != '0' && significant < 0)
+            significant = i;
+    }
+    if (significant < 0)
+        return zero;
+    const qsizetype shift = significant < point ? point - significant : point - significant + 1;
+
+    // Too large when shift + exponent > 0; compared rather than added, as
+    // the exponent may be the largest long long.
+    const bool tooLarge = negativeExponent ? exponent < shift : exponent > -shift;
+    if (tooLarge)
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    return negative ? -0.0 : 0.0;
+    return zero;
 }
 
 } // namespace
