@@ -3,12 +3,12 @@
 // and the figures computed from the torque limit and step count boxes.
 #include "ui/form1.h"
 #include "ui/hoverhelp.h"
+#include "ui/listbox.h"
 #include "ui/statusbar.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
