@@ -229,7 +229,7 @@ void TestAtomicFile::inPlaceLeavesWhatIsNotAPlainFile()
         QVERIFY(guard.isValid());
         const FifoWatchdog watchdog(filePath());
         QCOMPARE(AtomicWrite{.inPlaceFallback = true}.write(filePath(), RowsAandC), AtomicWrite::Result::Failed);
-        QVERIFY(!watchdog.released());
+        QVERIFY2(!watchdog.steppedIn(), "the write waited on the FIFO");
     }
     struct stat info{};
     QCOMPARE(::stat(fifo.constData(), &info), 0);

@@ -829,7 +829,7 @@ void TestParamListPanel::startWithListThatCannotBeLoaded()
             watchdog.emplace(filePath());
         startTerminal();
         if (watchdog)
-            QVERIFY2(!watchdog->released(), "the start waited on the FIFO");
+            QVERIFY2(!watchdog->steppedIn(), "the start waited on the FIFO");
     }
     const QString path = QDir::toNativeSeparators(filePath());
     QCOMPARE(m_dialogs->shown.size(), 1);

@@ -11,10 +11,11 @@
 #include <thread>
 #include <unistd.h>
 
-// Stands by a FIFO while a test reads from it: should the reader still wait
-// on the FIFO after some seconds, the watchdog opens it for writing and
-// closes it again, which ends that wait with an empty read, so that a reader
-// that blocks makes the test fail instead of hanging it.
+// Stands by a FIFO while a test opens, reads or writes the path: should the
+// test not be done after some seconds, the watchdog opens the FIFO itself,
+// which ends the wait of whoever waits on it (a reader gets an empty read, a
+// writer's bytes go to the FIFO's buffer), so that code that waits on a FIFO
+// makes the test fail instead of hanging it.
 class FifoWatchdog
 {
 public:
@@ -32,13 +33,15 @@ public:
         }
         m_woken.notify_all();
         m_thread.join();
+        if (m_readEnd >= 0)
+            ::close(m_readEnd);
     }
 
     FifoWatchdog(const FifoWatchdog &) = delete;
     FifoWatchdog &operator=(const FifoWatchdog &) = delete;
 
-    // Whether it had to release a reader.
-    bool released() const { return m_released; }
+    // Whether the test took so long that the watchdog stepped in.
+    bool steppedIn() const { return m_steppedIn; }
 
 private:
     void watch(std::chrono::seconds patience)
@@ -46,18 +49,21 @@ private:
         std::unique_lock lock(m_mutex);
         if (m_woken.wait_for(lock, patience, [this] { return m_done; }))
             return;
-        // Without waiting: this opens only while someone waits to read.
-        const int fd = ::open(m_fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            m_released = true;
-            ::close(fd);
-        }
+        m_steppedIn = true;
+        // Neither open waits. The read end stays open until the end, so that
+        // a writer let through can write; the write end lets a reader through
+        // to the end of the FIFO.
+        m_readEnd = ::open(m_fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int writeEnd = ::open(m_fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writeEnd >= 0)
+            ::close(writeEnd);
     }
 
     QByteArray m_fifo;
     std::mutex m_mutex;
     std::condition_variable m_woken;
     bool m_done = false;
-    std::atomic<bool> m_released = false;
+    std::atomic<bool> m_steppedIn = false;
+    int m_readEnd = -1;
     std::thread m_thread;
 };
