@@ -265,6 +265,9 @@ void TestParamListFile::refusesWhatIsNotAPlainFile()
     else
         QVERIFY(QFile::link(kind, filePath()));
     const struct stat before = statOf(filePath());
+    // The child runs as an ordinary user, who must be let into the folder.
+    QVERIFY(QFile::setPermissions(m_folder->path(), QFile::permissions(m_folder->path()) | QFile::ReadOther
+                                                        | QFile::ExeOther));
 
     // In a child that has 20 s and 1 GiB: reading that waits for a writer
     // or reads without end fails here instead of hanging the tests.

@@ -13,14 +13,18 @@
 // Runs work in a child process that is ended after a number of seconds and
 // may take only a bounded amount of memory beyond what it starts with, so
 // that a test of something that could block forever or read without end
-// fails instead of hanging or exhausting the machine. Only for tests that
-// run no threads (QTEST_APPLESS_MAIN): the child is a plain fork.
+// fails instead of hanging or exhausting the machine. A child of root gives
+// up root first: work that goes wrong near a device such as /dev/zero cannot
+// replace the device. Only for tests that run no threads
+// (QTEST_APPLESS_MAIN): the child is a plain fork.
 struct BoundedChild
 {
     // What the child returned, or how it ended.
     bool finished = false;   // work returned
     int signal = 0;          // the signal that ended it otherwise (SIGALRM: out of time)
     QByteArray output;       // what work returned
+
+    static constexpr uid_t Nobody = 65534;
 
     static BoundedChild run(const std::function<QByteArray()> &work, unsigned seconds, rlim_t extraBytes)
     {
@@ -39,7 +43,8 @@ struct BoundedChild
             rlimit memory{};
             memory.rlim_cur = memory.rlim_max = currentAddressSpace() + extraBytes;
             ::setrlimit(RLIMIT_AS, &memory);
-            const QByteArray result = work();
+            const bool safe = ::getuid() != 0 || (::setgid(Nobody) == 0 && ::setuid(Nobody) == 0);
+            const QByteArray result = safe ? work() : QByteArray("could not give up root");
             qsizetype done = 0;
             while (done < result.size()) {
                 const ssize_t count = ::write(channel[1], result.constData() + done, size_t(result.size() - done));
