@@ -3,7 +3,6 @@
 // and the figures computed from the torque limit and step count boxes.
 #include "ui/form1.h"
 #include "ui/hoverhelp.h"
-#include "ui/listbox.h"
 #include "ui/statusbar.h"
 
 #include <QGroupBox>
