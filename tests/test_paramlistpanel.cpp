@@ -128,7 +128,7 @@ private slots:
     void emptyRowSelectedByKeysShowsNotice();
     void selectionByProgramShowsNoNotice();
     void operatorCannotClearSelection();
-    void widestRowCanBeScrolledIntoView();
+    void rowsAreOneLineHighAndAsWideAsTheWidest();
 
     void startWithListThatCannotBeLoaded_data();
     void startWithListThatCannotBeLoaded();
@@ -543,15 +543,17 @@ void TestParamListPanel::operatorCannotClearSelection()
     QCOMPARE(selectedRows(), QList<int>{0});
 }
 
-void TestParamListPanel::widestRowCanBeScrolledIntoView()
+void TestParamListPanel::rowsAreOneLineHighAndAsWideAsTheWidest()
 {
-    // Rows are laid out from one size; it must be the widest row's, not the
-    // last one's.
+    // Rows are laid out from one size: as wide as the widest row, not the
+    // last one, and one line high, also when the last row holds an LF.
     const QByteArray wide = "< " + QByteArray(300, 'W') + " >";
-    writeListFile("r1\r\n" + wide + "\r\nr3\r\n");
+    writeListFile("r1\r\n" + wide + "\r\nk\xE9zzel\n\xEDrt\r\n");
     startTerminal();
     ListBox *list = window().List1;
     QCoreApplication::processEvents();
+    QVERIFY2(list->rowRect(0).height() < 2 * list->fontMetrics().height(),
+             qPrintable(QString::number(list->rowRect(0).height())));
 
     const int wideWidth = list->fontMetrics().horizontalAdvance(QString::fromLatin1(wide));
     QVERIFY(wideWidth > list->viewport()->width());

@@ -8,8 +8,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QLineEdit>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 

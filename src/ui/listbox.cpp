@@ -1,14 +1,16 @@
 #include "ui/listbox.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace {
 
-// The size of every row: the height of the row asked about, the width of
-// the widest row.
+// The size of every row: as high as a row of one line of text (a row with
+// an LF in it does not make them all taller), as wide as the widest row.
 class UniformRowDelegate : public QStyledItemDelegate
 {
 public:
@@ -16,14 +18,20 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const QSize own = QStyledItemDelegate::sizeHint(option, index);
-        const QVariant widest = index.data(ListBox::WidestRowRole);
-        if (!widest.isValid())
-            return own;
-        const QModelIndex other = index.model()->index(widest.toInt(), index.column(), index.parent());
-        if (!other.isValid() || other == index)
-            return own;
-        return {std::max(own.width(), QStyledItemDelegate::sizeHint(option, other).width()), own.height()};
+        QModelIndex widest = index;
+        if (const QVariant row = index.data(ListBox::WidestRowRole); row.isValid()) {
+            const QModelIndex named = index.model()->index(row.toInt(), index.column(), index.parent());
+            if (named.isValid())
+                widest = named;
+        }
+        QStyleOptionViewItem oneLine = option;
+        initStyleOption(&oneLine, widest);
+        const int width = std::max(QStyledItemDelegate::sizeHint(option, index).width(),
+                                   QStyledItemDelegate::sizeHint(option, widest).width());
+        oneLine.text = QStringLiteral("Ág");
+        const QWidget *view = option.widget;
+        const QStyle *style = view ? view->style() : QApplication::style();
+        return {width, style->sizeFromContents(QStyle::CT_ItemViewItem, &oneLine, QSize(), view).height()};
     }
 };
 
