@@ -275,12 +275,20 @@ void benchStartup(const QString &workFolder, int repeats)
         report(QStringLiteral("start-up"), QStringLiteral("not measured: ") + board.errorString());
         return;
     }
-    for (const int rows : {10, 100'000, 1'000'000}) {
+    // Lists of rows, and a list of one line as long as a list may be (0).
+    for (const int rows : {10, 100'000, 1'000'000, 0}) {
         QTemporaryDir folder(workFolder + QStringLiteral("/startup-XXXXXX"));
-        const qint64 listBytes = writeListFile(folder.path(), rows);
+        qint64 listBytes = 0;
+        if (rows > 0) {
+            listBytes = writeListFile(folder.path(), rows);
+        } else {
+            QFile file(folder.path() + QStringLiteral("/ZEMparam.txt"));
+            file.open(QIODevice::WriteOnly);
+            listBytes = file.write(QByteArray(64 * 1024 * 1024, 'x'));
+        }
         QList<double> launches;
         long peakKb = 0;
-        const int times = rows > 10 ? std::min(repeats, 3) : repeats;
+        const int times = rows == 10 ? repeats : std::min(repeats, 3);
         for (int i = 0; i < times; ++i) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -312,8 +320,9 @@ void benchStartup(const QString &workFolder, int repeats)
             report(QStringLiteral("peak resident memory after \"Mind KIOLVAS\""),
                    QStringLiteral("%1 MB").arg(peakKb / 1024.0, 0, 'f', 1), QStringLiteral("< 60 MB"));
         } else {
-            const QString list =
-                QStringLiteral("%1 rows (%2 MB)").arg(rows).arg(listBytes / 1e6, 0, 'f', 1);
+            const QString list = rows > 0
+                ? QStringLiteral("%1 rows (%2 MB)").arg(rows).arg(listBytes / 1e6, 0, 'f', 1)
+                : QStringLiteral("one line of %1 MB").arg(listBytes / 1e6, 0, 'f', 1);
             report(QStringLiteral("launch to window shown, list of ") + list,
                    QStringLiteral("%1 ms median of %2").arg(median(launches), 0, 'f', 0).arg(launches.size()),
                    QStringLiteral("< 2000 ms"));

@@ -606,6 +606,13 @@ void TestParamListPanel::saveKeepsLongComment()
     const QByteArray row = "< " + QByteArray(40000, 'k') + " > P0:1,P1:2,P2:3,P3:4,P4:5,P5:6,P6:7,P7:8<end>";
     QCOMPARE(listFileBytes(), row + "\r\n");
     QCOMPARE(listRows(), QStringList{QString::fromLatin1(row)});
+
+    // Its values lie beyond what the list shows of a row; it loads whole.
+    setNewValues(EightEmpty);
+    clickRow(0);
+    QTest::mouseClick(window().Command36, Qt::LeftButton);
+    QCOMPARE(newValues(), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    QCOMPARE(m_dialogs->shown.size(), 1); // the comment dialog
 }
 
 void TestParamListPanel::saveWithoutAnyValueOfAParameter_data()

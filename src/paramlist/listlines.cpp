@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -109,9 +110,10 @@ QByteArrayView ListLines::bytes(qsizetype i) const
     return QByteArrayView(m_bytes).sliced(span.start, span.length);
 }
 
-QString ListLines::text(qsizetype i) const
+QString ListLines::text(qsizetype i, qsizetype maxCharacters) const
 {
-    return decode(bytes(i));
+    const QByteArrayView line = bytes(i);
+    return decode(maxCharacters < 0 ? line : line.first(std::min(maxCharacters, line.size())));
 }
 
 QStringList ListLines::texts() const

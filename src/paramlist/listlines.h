@@ -29,9 +29,10 @@ public:
     qsizetype count() const { return qsizetype(m_lines.size()); }
     bool isEmpty() const { return m_lines.empty(); }
 
-    // Line i's bytes and its text, without the line end.
+    // Line i's bytes and its text, without the line end; the text of its
+    // first maxCharacters characters only, when given.
     QByteArrayView bytes(qsizetype i) const;
-    QString text(qsizetype i) const;
+    QString text(qsizetype i, qsizetype maxCharacters = -1) const;
     // Every line's text, in order.
     QStringList texts() const;
 

@@ -13,6 +13,8 @@ QVariant ParamListModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        return m_lines.text(index.row(), ShownCharacters);
+    case Qt::EditRole:
         return m_lines.text(index.row());
     case ListBox::WidestRowRole:
         return int(m_lines.longest());

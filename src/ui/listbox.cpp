@@ -52,7 +52,7 @@ int ListBox::count() const
 
 QString ListBox::rowText(int row) const
 {
-    return model() ? model()->index(row, modelColumn(), rootIndex()).data().toString() : QString();
+    return model() ? model()->index(row, modelColumn(), rootIndex()).data(Qt::EditRole).toString() : QString();
 }
 
 QRect ListBox::rowRect(int row) const

@@ -22,6 +22,8 @@ public:
     explicit ListBox(QWidget *parent = nullptr);
 
     int count() const;
+    // The row's whole text (Qt::EditRole); what is shown of it
+    // (Qt::DisplayRole) may be less.
     QString rowText(int row) const;
     QRect rowRect(int row) const;
 
