@@ -1,7 +1,8 @@
 // Benchmarks of the terminal: how close its dialogue comes to what the
-// 38400-baud wire and a plain POSIX client of the same line allow, how quickly it answers a reply, what a wait on a
-// silent board costs, start-up time and memory, and how the list panel grows
-// with the list file. Prints one table; asserts nothing.
+// 38400-baud wire and a plain POSIX client of the same line allow, how
+// quickly it answers a reply, what a wait on a silent board costs, start-up
+// time and memory (also with a list of a million rows), and how the list
+// panel grows with the list file. Prints one table; asserts nothing.
 //
 // Usage: zem-bench            all measurements (about a minute)
 //        zem-bench --quick    fewer repetitions
@@ -17,13 +18,13 @@
 #include "sim/simulateddevice.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
+#include "ui/listbox.h"
 #include "ui/qtdialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -40,12 +41,14 @@ constexpr double BitsPerByte = 10.0;
 constexpr double Baud = 38400.0;
 const QByteArray ExampleRow = "< Komment > P0:1000,P1:5130,P2:1300,P3:120,P4:240,P5:600,P6:256,P7:1<end>";
 
-// Answers every dialog at once: No to questions, a fixed comment.
+// Answers every dialog at once: No to questions (unless told Yes), a fixed
+// comment.
 class AnsweringDialogs : public Dialogs
 {
 public:
+    bool answerYes = false;
     void inform(const QString &, const QString &) override {}
-    bool confirm(const QString &, const QString &) override { return false; }
+    bool confirm(const QString &, const QString &) override { return answerYes; }
     QString askText(const QString &, const QString &) override { return QStringLiteral("bench"); }
     void warn(const QString &, const QString &) override {}
 };
@@ -99,12 +102,18 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
 }
 
-void writeListFile(const QString &folder, int rows)
+// A list of loadable rows, short enough that a million of them stay within
+// the 64 MiB that a list may hold: the list at both of its bounds.
+qint64 writeListFile(const QString &folder, int rows)
 {
     QFile file(folder + QStringLiteral("/ZEMparam.txt"));
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(rows) * 68);
     for (int i = 0; i < rows; ++i)
-        file.write("< Sor " + QByteArray::number(i) + ExampleRow.mid(9) + "\r\n");
+        bytes += "< " + QByteArray::number(i) + " > P0:100,P1:513,P2:130,P3:12,P4:24,P5:60,P6:25,P7:1<end>\r\n";
+    file.write(bytes);
+    return bytes.size();
 }
 
 void fillNewValues(Form1 &window)
@@ -266,80 +275,129 @@ void benchStartup(const QString &workFolder, int repeats)
         report(QStringLiteral("start-up"), QStringLiteral("not measured: ") + board.errorString());
         return;
     }
-    writeListFile(workFolder, 10);
-    QList<double> launches;
-    long peakKb = 0;
-    for (int i = 0; i < repeats; ++i) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer timer;
-        timer.start();
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--startup-child"), board.devicePath(), workFolder});
-        QByteArray out;
-        double shownMs = -1;
-        while (child.waitForReadyRead(10000)) {
-            out += child.readAll();
-            if (shownMs < 0 && out.contains("shown\n"))
-                shownMs = timer.nsecsElapsed() / 1e6;
-            if (out.contains("peak-rss-kb"))
-                break;
+    // Lists of rows, and a list of one line as long as a list may be (0).
+    for (const int rows : {10, 100'000, 1'000'000, 0}) {
+        QTemporaryDir folder(workFolder + QStringLiteral("/startup-XXXXXX"));
+        qint64 listBytes = 0;
+        if (rows > 0) {
+            listBytes = writeListFile(folder.path(), rows);
+        } else {
+            QFile file(folder.path() + QStringLiteral("/ZEMparam.txt"));
+            file.open(QIODevice::WriteOnly);
+            listBytes = file.write(QByteArray(64 * 1024 * 1024, 'x'));
         }
-        child.waitForFinished(10000);
-        out += child.readAll();
-        if (shownMs >= 0)
-            launches << shownMs;
-        const qsizetype at = out.indexOf("peak-rss-kb ");
-        if (at >= 0)
-            peakKb = std::max(peakKb, out.mid(at + 12).trimmed().split('\n').first().toLong());
+        QList<double> launches;
+        long peakKb = 0;
+        const int times = rows == 10 ? repeats : std::min(repeats, 3);
+        for (int i = 0; i < times; ++i) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QElapsedTimer timer;
+            timer.start();
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--startup-child"), board.devicePath(), folder.path()});
+            QByteArray out;
+            double shownMs = -1;
+            while (child.waitForReadyRead(30000)) {
+                out += child.readAll();
+                if (shownMs < 0 && out.contains("shown\n"))
+                    shownMs = timer.nsecsElapsed() / 1e6;
+                if (out.contains("peak-rss-kb"))
+                    break;
+            }
+            child.waitForFinished(30000);
+            out += child.readAll();
+            if (shownMs >= 0)
+                launches << shownMs;
+            const qsizetype at = out.indexOf("peak-rss-kb ");
+            if (at >= 0)
+                peakKb = std::max(peakKb, out.mid(at + 12).trimmed().split('\n').first().toLong());
+        }
+        if (rows == 10) {
+            report(QStringLiteral("launch to window shown"),
+                   QStringLiteral("%1 ms median of %2").arg(median(launches), 0, 'f', 0).arg(launches.size()),
+                   QStringLiteral("< 300 ms"));
+            report(QStringLiteral("peak resident memory after \"Mind KIOLVAS\""),
+                   QStringLiteral("%1 MB").arg(peakKb / 1024.0, 0, 'f', 1), QStringLiteral("< 60 MB"));
+        } else {
+            const QString list = rows > 0
+                ? QStringLiteral("%1 rows (%2 MB)").arg(rows).arg(listBytes / 1e6, 0, 'f', 1)
+                : QStringLiteral("one line of %1 MB").arg(listBytes / 1e6, 0, 'f', 1);
+            report(QStringLiteral("launch to window shown, list of ") + list,
+                   QStringLiteral("%1 ms median of %2").arg(median(launches), 0, 'f', 0).arg(launches.size()),
+                   QStringLiteral("< 2000 ms"));
+            report(QStringLiteral("peak resident memory after \"Mind KIOLVAS\", list of ") + list,
+                   QStringLiteral("%1 MB").arg(peakKb / 1024.0, 0, 'f', 1), QStringLiteral("< 300 MB"));
+        }
     }
-    report(QStringLiteral("launch to window shown"),
-           QStringLiteral("%1 ms median of %2").arg(median(launches), 0, 'f', 0).arg(launches.size()),
-           QStringLiteral("< 300 ms"));
-    report(QStringLiteral("peak resident memory after \"Mind KIOLVAS\""),
-           QStringLiteral("%1 MB").arg(peakKb / 1024.0, 0, 'f', 1), QStringLiteral("< 60 MB"));
 }
 
-// 5: the list panel on files of growing size.
+// 5: the list panel on files of growing size, shown in its window: the time
+// of an operation that changes the rows includes laying them out again, and
+// every time includes drawing the rows in view.
 void benchListGrowth(const QString &workFolder, int repeats)
 {
     std::fprintf(stderr, "List file growth:\n");
-    for (const int rows : {10, 1000, 30000}) {
+    for (const int rows : {10, 1000, 30000, 100'000, 1'000'000}) {
         QTemporaryDir folder(workFolder + QStringLiteral("/list-XXXXXX"));
         writeListFile(folder.path(), rows);
         SimulatedDevice board;
         AnsweringDialogs dialogs;
         Terminal terminal({board, dialogs, folder.path(), [] {}, QStringLiteral("sim")});
         ParamListPanel &panel = terminal.listPanel();
-        QListWidget *list = terminal.window().List1;
-
-        list->clear();
-        malloc_trim(0);
-        const size_t heapBefore = mallinfo2().uordblks;
-        QList<double> refreshMs, loadMs;
-        for (int i = 0; i < repeats; ++i) {
+        ListBox *list = terminal.window().List1;
+        terminal.window().show();
+        const auto timed = [list](const std::function<void()> &operation, bool rowsChange = true) {
             QElapsedTimer timer;
             timer.start();
-            panel.refreshList();
-            refreshMs << timer.nsecsElapsed() / 1e6;
-        }
-        const size_t heapAfter = mallinfo2().uordblks;
+            operation();
+            if (rowsChange)
+                list->doItemsLayout();
+            list->viewport()->repaint();
+            return timer.nsecsElapsed() / 1e6;
+        };
+        // Large blocks (the file's bytes) are mapped, not taken from the heap.
+        const auto allocated = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return double(info.uordblks + info.hblkhd);
+        };
+
+        // What the rows cost: the memory taken with them, less that without.
+        malloc_trim(0);
+        const double withoutRows = allocated();
+        panel.refreshList();
+        const double withRows = allocated();
+        list->doItemsLayout();
+
+        QList<double> refreshMs, loadMs, deleteMs, saveMs;
+        for (int i = 0; i < repeats; ++i)
+            refreshMs << timed([&] { panel.refreshList(); });
         for (int i = 0; i < repeats; ++i) {
             list->setCurrentRow(list->count() - 1);
-            QElapsedTimer timer;
-            timer.start();
-            panel.loadSelectedRow();
-            loadMs << timer.nsecsElapsed() / 1e6;
+            loadMs << timed([&] { panel.loadSelectedRow(); }, false);
         }
+        dialogs.answerYes = true;
+        for (int i = 0; i < repeats; ++i) {
+            list->setCurrentRow(list->count() / 2);
+            deleteMs << timed([&] { panel.deleteSelectedRow(); });
+        }
+        fillNewValues(terminal.window());
+        for (int i = 0; i < repeats; ++i)
+            saveMs << timed([&] { panel.appendRowToFile(); });
+
         const double refresh = median(refreshMs);
         report(QStringLiteral("refreshList, %1 rows").arg(rows),
                QStringLiteral("%1 ms (%2 us a row), list holds %3 KB")
                    .arg(refresh, 0, 'f', 2)
                    .arg(refresh * 1000.0 / rows, 0, 'f', 2)
-                   .arg((double(heapAfter) - double(heapBefore)) / 1024.0, 0, 'f', 0),
+                   .arg((withRows - withoutRows) / 1024.0, 0, 'f', 0),
                QStringLiteral("grows linearly"));
         report(QStringLiteral("loadSelectedRow, %1 rows").arg(rows),
                QStringLiteral("%1 ms").arg(median(loadMs), 0, 'f', 3), QStringLiteral("independent of rows"));
+        report(QStringLiteral("delete of the middle row, %1 rows").arg(rows),
+               QStringLiteral("%1 ms").arg(median(deleteMs), 0, 'f', 2), QStringLiteral("grows linearly"));
+        report(QStringLiteral("save of a row (with the refresh after it), %1 rows").arg(rows),
+               QStringLiteral("%1 ms").arg(median(saveMs), 0, 'f', 2), QStringLiteral("grows linearly"));
     }
 }
 

@@ -14,10 +14,10 @@
 #include "sim/linelog.h"
 #include "support/scripteddialogs.h"
 #include "ui/form1.h"
+#include "ui/listbox.h"
 
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -200,7 +200,7 @@ void TestEndToEnd::startUpOpensThePortAndLoadsTheList()
     QCOMPARE(m_exits, 0);
     QCOMPARE(m_dialogs.texts(), QStringList());
     QCOMPARE(window.List1->count(), 1);
-    QCOMPARE(window.List1->item(0)->text(), QString::fromLatin1(ExampleRow));
+    QCOMPARE(window.List1->rowText(0), QString::fromLatin1(ExampleRow));
 
     QTRY_COMPARE(logEntries().size(), 1);
     QCOMPARE(logEntries().at(0).kind, QByteArray("OPEN"));
@@ -308,7 +308,7 @@ void TestEndToEnd::saveAllStoresAndAppendsTheRow()
     QVERIFY(list.open(QIODevice::ReadOnly));
     QCOMPARE(list.readAll(), ExampleRow + "\r\n" + row + "\r\n");
     QCOMPARE(window.List1->count(), 2);
-    QCOMPARE(window.List1->item(1)->text(),
+    QCOMPARE(window.List1->rowText(1),
              QStringLiteral("< próba 1 > P0:950,P1:5100,P2:1250,P3:110,P4:230,P5:590,P6:300,P7:3<end>"));
 }
 

@@ -1,4 +1,5 @@
 #include "ui/form1.h"
+#include "ui/listbox.h"
 #include "ui/statusbar.h"
 
 #include <QAbstractButton>
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -335,7 +335,7 @@ void TestForm1::addControlRows(bool visibleOnly)
     row("Label9", "QLabel", F2, {16, 264, 73, 17}, QStringLiteral("Fordulatszám "));
     row("HScroll2", "QScrollBar", F2, {16, 280, 137, 25}, none);
 
-    row("List1", "QListWidget", F3, {16, 16, 633, 116}, none);
+    row("List1", "QListView", F3, {16, 16, 633, 116}, none);
     row("Command36", "QPushButton", F3, {688, 16, 137, 33}, QStringLiteral("Paramétersor betöltés"));
     row("Command30", "QPushButton", F3, {688, 56, 137, 33}, QStringLiteral("Paramétersor törlés"));
     row("Command29", "QPushButton", F3, {688, 96, 137, 33}, QStringLiteral("Paraméterlista frissítés"));

@@ -1,14 +1,23 @@
 // The list file ZEMparam.txt: its line rules and code page when read, the
-// bytes written by an append and a rewrite, and that no failed write ever
-// costs the file a line it held.
+// bytes written by an append and a rewrite, that no failed write ever costs
+// the file a line it held, and that what is no plain list (a FIFO, a device,
+// a file beyond the bounds) is refused without waiting or reading it whole.
 #include "paramlist/paramlistfile.h"
 
+#include "support/boundedchild.h"
 #include "support/filesizelimit.h"
+#include "support/nonewfilefolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(ParamListFile::ReadResult)
 
 namespace {
 
@@ -20,6 +29,22 @@ QByteArray fixture(const char *name)
     return file.readAll();
 }
 
+struct stat statOf(const QString &path)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        info.st_mode = 0;
+    return info;
+}
+
+// A file of the given size that takes no room on the disk.
+bool makeSparseFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
+}
+
+const QString LongRow(4000, u'r');
 
 } // namespace
 
@@ -37,6 +62,11 @@ private slots:
     void handlesLongLinesAndManyLines();
     void readingMissingFileCreatesNothing();
     void readingFolderOfThatNameFails();
+    void decodesEveryByteAsTheCodePageDoes();
+    void refusesWhatIsNotAPlainFile_data();
+    void refusesWhatIsNotAPlainFile();
+    void refusesListBeyondTheBounds_data();
+    void refusesListBeyondTheBounds();
 
     void appendsLine_data();
     void appendsLine();
@@ -45,7 +75,11 @@ private slots:
     void refusesTextThatIsNotOneStorableLine_data();
     void refusesTextThatIsNotOneStorableLine();
     void writeThatCannotStartChangesNothing();
+    void writeFailingMidwayLeavesOldContent_data();
     void writeFailingMidwayLeavesOldContent();
+    void rewriteOfLinesAsReadFollowsTheFile();
+    void rewriteLeavesFileChangedSinceRead_data();
+    void rewriteLeavesFileChangedSinceRead();
 
 private:
     QString filePath() const { return m_folder->filePath(QStringLiteral("ZEMparam.txt")); }
@@ -193,6 +227,125 @@ void TestParamListFile::readingFolderOfThatNameFails()
     QVERIFY(lines.isEmpty());
 }
 
+void TestParamListFile::decodesEveryByteAsTheCodePageDoes()
+{
+    QByteArray everyByte; // every byte value but CR, on one line
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r')
+            everyByte.append(char(b));
+    writeFile(everyByte + "\r\n" + everyByte);
+
+    QStringDecoder decoder("windows-1250");
+    const QString expected = decoder.decode(everyByte);
+    QStringList lines;
+    QCOMPARE(ParamListFile(m_folder->path()).readLines(lines), ParamListFile::ReadResult::Read);
+    QCOMPARE(lines, (QStringList{expected, expected}));
+}
+
+void TestParamListFile::refusesWhatIsNotAPlainFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO without a writer") << QStringLiteral("fifo");
+    QTest::newRow("link to a FIFO") << QStringLiteral("link to fifo");
+    QTest::newRow("link to /dev/zero") << QStringLiteral("/dev/zero");
+    QTest::newRow("link to /dev/null") << QStringLiteral("/dev/null");
+    QTest::newRow("folder") << QStringLiteral("folder");
+}
+
+void TestParamListFile::refusesWhatIsNotAPlainFile()
+{
+    QFETCH(QString, kind);
+    const QString elsewhere = m_folder->filePath(QStringLiteral("fifo"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(filePath()).constData(), 0644), 0);
+    else if (kind == QLatin1String("link to fifo"))
+        QVERIFY(::mkfifo(QFile::encodeName(elsewhere).constData(), 0644) == 0 && QFile::link(elsewhere, filePath()));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("ZEMparam.txt")));
+    else
+        QVERIFY(QFile::link(kind, filePath()));
+    const struct stat before = statOf(filePath());
+    // The child runs as an ordinary user, who must be let into the folder.
+    QVERIFY(QFile::setPermissions(m_folder->path(), QFile::permissions(m_folder->path()) | QFile::ReadOther
+                                                        | QFile::ExeOther));
+
+    // In a child that has 20 s and 1 GiB: reading that waits for a writer
+    // or reads without end fails here instead of hanging the tests.
+    const BoundedChild child = BoundedChild::run(
+        [this] {
+            const ParamListFile file(m_folder->path());
+            QStringList lines{"left over"};
+            const auto read = file.readLines(lines);
+            const auto append = file.appendLine(QStringLiteral("row"));
+            return QByteArray::number(int(read)) + ' ' + QByteArray::number(lines.size()) + ' '
+                   + QByteArray::number(int(append));
+        },
+        20, rlim_t(1) << 30);
+    QVERIFY2(child.signal != SIGALRM, "the list file's reading waited on it");
+    QVERIFY2(child.finished, qPrintable(QStringLiteral("the reading ended by signal %1").arg(child.signal)));
+    QCOMPARE(child.output, QByteArray::number(int(ParamListFile::ReadResult::Unreadable)) + " 0 "
+                               + QByteArray::number(int(ParamListFile::WriteResult::Unreadable)));
+
+    // Left as it was.
+    const struct stat after = statOf(filePath());
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(QFileInfo(filePath()).isSymLink(), kind.startsWith(QLatin1String("link")) || kind.startsWith(u'/'));
+}
+
+void TestParamListFile::refusesListBeyondTheBounds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<ParamListFile::ReadResult>("read");
+    QTest::addColumn<qsizetype>("lineCount");
+
+    using R = ParamListFile::ReadResult;
+    const qint64 maxBytes = ParamListFile::MaxBytes;
+    const qsizetype maxLines = ParamListFile::MaxLines;
+    // Sparse files of zero bytes: one line, taking no room on the disk.
+    QTest::newRow("64 MiB") << QStringLiteral("sparse") << maxBytes << R::Read << qsizetype(1);
+    QTest::newRow("a byte beyond 64 MiB") << QStringLiteral("sparse") << maxBytes + 1 << R::TooLarge << qsizetype(0);
+    QTest::newRow("1 000 000 CR bytes") << QStringLiteral("CR") << qint64(maxLines) << R::Read << maxLines;
+    QTest::newRow("1 000 001 CR bytes") << QStringLiteral("CR") << qint64(maxLines) + 1 << R::TooLarge << qsizetype(0);
+    QTest::newRow("1 000 000 lines ended by CR LF")
+        << QStringLiteral("CR LF") << qint64(maxLines) << R::Read << maxLines;
+    QTest::newRow("1 000 001 lines, the last without a line end")
+        << QStringLiteral("CR LF, then x") << qint64(maxLines) << R::TooLarge << qsizetype(0);
+}
+
+void TestParamListFile::refusesListBeyondTheBounds()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, size);
+    QFETCH(ParamListFile::ReadResult, read);
+    QFETCH(qsizetype, lineCount);
+
+    if (kind == QLatin1String("sparse")) {
+        QVERIFY(makeSparseFile(filePath(), size));
+    } else {
+        const QByteArray lineEnd = kind == QLatin1String("CR") ? "\r" : "\r\n";
+        QByteArray bytes = lineEnd.repeated(size);
+        if (kind.endsWith(QLatin1String("then x")))
+            bytes += 'x';
+        writeFile(bytes);
+    }
+    const struct stat before = statOf(filePath());
+
+    const ParamListFile file(m_folder->path());
+    QStringList lines{"left over"};
+    QCOMPARE(file.readLines(lines), read);
+    QCOMPARE(lines.size(), lineCount);
+
+    // Every one of these is at or beyond a bound, so one more line is too
+    // many: it is refused, and the file stays as it was.
+    QCOMPARE(file.appendLine(QStringLiteral("row")), ParamListFile::WriteResult::TooLarge);
+    const struct stat after = statOf(filePath());
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
 void TestParamListFile::appendsLine_data()
 {
     QTest::addColumn<bool>("exists");
@@ -297,7 +450,7 @@ void TestParamListFile::writeThatCannotStartChangesNothing()
     // A folder in the file's place.
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("ZEMparam.txt")));
     const ParamListFile file(m_folder->path());
-    QCOMPARE(file.appendLine(QStringLiteral("row")), ParamListFile::WriteResult::Failed);
+    QCOMPARE(file.appendLine(QStringLiteral("row")), ParamListFile::WriteResult::Unreadable);
     QCOMPARE(file.rewriteLines({"row"}), ParamListFile::WriteResult::Failed);
     QVERIFY(QFileInfo(filePath()).isDir());
     QCOMPARE(folderEntries(), QStringList{"ZEMparam.txt"});
@@ -311,24 +464,101 @@ void TestParamListFile::writeThatCannotStartChangesNothing()
     QCOMPARE(fileBytes(), QByteArray("a\r\n"));
 }
 
+void TestParamListFile::writeFailingMidwayLeavesOldContent_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("new file beside it") << false;
+    QTest::newRow("in place, the folder takes no new file") << true;
+}
+
 void TestParamListFile::writeFailingMidwayLeavesOldContent()
 {
+    QFETCH(bool, inPlace);
     const QByteArray before = fixture("zemparam_windows1250.txt");
     writeFile(before);
+    const ino_t inode = statOf(filePath()).st_ino;
     const ParamListFile file(m_folder->path());
-    const QString longRow(4000, u'r');
     {
-        // Room for a part of the new content only: the write stops midway.
-        const FileSizeLimit limit(before.size() + 100);
-        QCOMPARE(file.rewriteLines({longRow, longRow}), ParamListFile::WriteResult::Failed);
-        QCOMPARE(file.appendLine(longRow), ParamListFile::WriteResult::Failed);
-    }
-    QCOMPARE(fileBytes(), before);
-    QCOMPARE(folderEntries(), QStringList{"ZEMparam.txt"});
+        std::optional<FolderTakesNoNewFile> noNewFile;
+        if (inPlace) {
+            noNewFile.emplace(m_folder->path());
+            QVERIFY(noNewFile->isValid());
+        }
+        {
+            // Room for a part of the new content only: the write stops midway.
+            const FileSizeLimit limit(before.size() + 100);
+            QCOMPARE(file.rewriteLines({LongRow, LongRow}), ParamListFile::WriteResult::Failed);
+            QCOMPARE(file.appendLine(LongRow), ParamListFile::WriteResult::Failed);
+        }
+        QCOMPARE(fileBytes(), before);
+        QCOMPARE(folderEntries(), QStringList{"ZEMparam.txt"});
 
-    // Without the limit the same writes succeed.
-    QCOMPARE(file.appendLine(longRow), ParamListFile::WriteResult::Written);
-    QCOMPARE(fileBytes(), before + longRow.toLatin1() + "\r\n");
+        // Without the limit the same writes succeed.
+        QCOMPARE(file.appendLine(LongRow), ParamListFile::WriteResult::Written);
+    }
+    QCOMPARE(fileBytes(), before + LongRow.toLatin1() + "\r\n");
+    QCOMPARE(folderEntries(), QStringList{"ZEMparam.txt"});
+    // In place means the same file, not a new one in its place.
+    QCOMPARE(statOf(filePath()).st_ino == inode, inPlace);
+}
+
+void TestParamListFile::rewriteOfLinesAsReadFollowsTheFile()
+{
+    writeFile("r1\r\nr2\r\nr3\rr4");
+    const ParamListFile file(m_folder->path());
+    ListLines lines;
+    ParamListFile::Stamp stamp;
+    QCOMPARE(file.read(lines, &stamp), ParamListFile::ReadResult::Read);
+
+    lines.removeAt(1);
+    QCOMPARE(file.rewriteLines(lines, stamp), ParamListFile::WriteResult::Written);
+    QCOMPARE(fileBytes(), QByteArray("r1\r\nr3\r\nr4\r\n"));
+    // The stamp is the rewritten file's: the next rewrite goes ahead too.
+    lines.removeAt(0);
+    QCOMPARE(file.rewriteLines(lines, stamp), ParamListFile::WriteResult::Written);
+    QCOMPARE(fileBytes(), QByteArray("r3\r\nr4\r\n"));
+}
+
+void TestParamListFile::rewriteLeavesFileChangedSinceRead_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a row added by another program") << QStringLiteral("append");
+    QTest::newRow("replaced by a FIFO") << QStringLiteral("fifo");
+    QTest::newRow("grown beyond the bounds") << QStringLiteral("grow");
+    QTest::newRow("removed") << QStringLiteral("remove");
+}
+
+void TestParamListFile::rewriteLeavesFileChangedSinceRead()
+{
+    QFETCH(QString, change);
+    writeFile("r1\r\nr2\r\nr3\r\n");
+    const ParamListFile file(m_folder->path());
+    ListLines lines;
+    ParamListFile::Stamp stamp;
+    QCOMPARE(file.read(lines, &stamp), ParamListFile::ReadResult::Read);
+    lines.removeAt(1);
+
+    if (change == QLatin1String("append")) {
+        QFile other(filePath());
+        QVERIFY(other.open(QIODevice::Append));
+        other.write("r4\r\n");
+    } else if (change == QLatin1String("fifo")) {
+        QVERIFY(QFile::remove(filePath()));
+        QCOMPARE(::mkfifo(QFile::encodeName(filePath()).constData(), 0644), 0);
+    } else if (change == QLatin1String("grow")) {
+        QVERIFY(makeSparseFile(filePath(), ParamListFile::MaxBytes + 1));
+    } else {
+        QVERIFY(QFile::remove(filePath()));
+    }
+    const struct stat before = statOf(filePath());
+
+    QCOMPARE(file.rewriteLines(lines, stamp), ParamListFile::WriteResult::Changed);
+    const struct stat after = statOf(filePath());
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_ino, before.st_ino);
+    if (change == QLatin1String("append"))
+        QCOMPARE(fileBytes(), QByteArray("r1\r\nr2\r\nr3\r\nr4\r\n"));
 }
 
 QTEST_APPLESS_MAIN(TestParamListFile)

@@ -1,24 +1,31 @@
 // The saved parameter list panel on the real window: listing the file,
 // loading a row into the new value boxes, deleting a row, saving the boxes
-// as a new row, the notice about an empty row, and that a write that fails
-// is reported and leaves the file as it was.
+// as a new row, the notice about an empty row, that a write that fails is
+// reported and leaves the file as it was, that a list file that is no plain
+// list neither stops the start nor loses its rows, and a list of a million
+// rows.
 #include "app/terminal.h"
 #include "paramlist/paramlistpanel.h"
 #include "support/fakedevice.h"
+#include "support/fifowatchdog.h"
 #include "support/filesizelimit.h"
+#include "support/nonewfilefolder.h"
 #include "support/scripteddialogs.h"
 #include "ui/form1.h"
+#include "ui/listbox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 
 using Kind = ScriptedDialogs::Kind;
 
@@ -36,6 +43,45 @@ const QStringList EightEmpty{"", "", "", "", "", "", "", ""};
 // The system's text box colour in these tests: not white, so that it can be
 // told from Text10's own white start colour.
 const QColor SystemBase(0xFF, 0xFF, 0xE0);
+
+const QString RefreshAdvice =
+    QStringLiteral("A \"Paraméterlista frissítés\" a file szerint tölti újra a listát.");
+const QString TooLargeSuffix = QStringLiteral(
+    " file túl nagy, ezért nem töltöm be: egy paraméterlista legfeljebb 64 MiB és 1 000 000 sor lehet. "
+    "A paraméterlista üres marad, a file változatlan.");
+
+constexpr qint64 MaxListBytes = qint64(64) * 1024 * 1024;
+
+QByteArray row(const char *comment, int p0)
+{
+    return "< " + QByteArray(comment) + " > P0:" + QByteArray::number(p0)
+           + ",P1:5130,P2:1300,P3:120,P4:240,P5:600,P6:256,P7:1<end>";
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        info.st_mode = 0;
+    return info;
+}
+
+// Puts something other than the list file written by the test at path.
+void makeOddFile(const QString &path, const QString &kind)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QFile::remove(path);
+    if (kind == QLatin1String("FIFO")) {
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+        return;
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (kind == QLatin1String("beyond 64 MiB"))
+        QVERIFY(file.resize(MaxListBytes + 1)); // sparse: no room taken on the disk
+    else if (kind == QLatin1String("1 000 001 CR bytes"))
+        QCOMPARE(file.write(QByteArray(1'000'001, '\r')), 1'000'001);
+}
 
 
 } // namespace
@@ -82,6 +128,15 @@ private slots:
     void emptyRowSelectedByKeysShowsNotice();
     void selectionByProgramShowsNoNotice();
     void operatorCannotClearSelection();
+    void rowsAreOneLineHighAndAsWideAsTheWidest();
+
+    void startWithListThatCannotBeLoaded_data();
+    void startWithListThatCannotBeLoaded();
+    void deleteLeavesFileChangedSinceListWasRead_data();
+    void deleteLeavesFileChangedSinceListWasRead();
+    void inPlaceWriteThatFailsLeavesFileAsItWas_data();
+    void inPlaceWriteThatFailsLeavesFileAsItWas();
+    void millionRows();
 
 private:
     QString filePath() const { return m_folder->filePath(QStringLiteral("ZEMparam.txt")); }
@@ -151,22 +206,22 @@ QStringList TestParamListPanel::listRows()
 {
     QStringList rows;
     for (int i = 0; i < window().List1->count(); ++i)
-        rows << window().List1->item(i)->text();
+        rows << window().List1->rowText(i);
     return rows;
 }
 
 QList<int> TestParamListPanel::selectedRows()
 {
     QList<int> rows;
-    for (QListWidgetItem *item : window().List1->selectedItems())
-        rows << window().List1->row(item);
+    for (const QModelIndex &index : window().List1->selectionModel()->selectedIndexes())
+        rows << index.row();
     return rows;
 }
 
 void TestParamListPanel::clickRow(int row)
 {
-    QListWidget *list = window().List1;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    ListBox *list = window().List1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
 }
 
 void TestParamListPanel::setNewValues(const QStringList &values)
@@ -269,8 +324,8 @@ void TestParamListPanel::doubleClickLoadsRow()
     startTerminal();
     // What the window system delivers for a double-click: press, release,
     // double-click, release.
-    QListWidget *list = window().List1;
-    const QPoint at = list->visualItemRect(list->item(1)).center();
+    ListBox *list = window().List1;
+    const QPoint at = list->rowRect(1).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
@@ -470,22 +525,42 @@ void TestParamListPanel::operatorCannotClearSelection()
 {
     writeListFile(ExampleRow + "\r\n" + ExampleRow + "\r\n");
     startTerminal();
-    QListWidget *list = window().List1;
+    ListBox *list = window().List1;
     clickRow(1);
     QCOMPARE(selectedRows(), QList<int>{1});
 
     // Below the last row, and Ctrl on the selected row.
-    const QPoint below = list->visualItemRect(list->item(1)).bottomLeft() + QPoint(10, 20);
+    const QPoint below = list->rowRect(1).bottomLeft() + QPoint(10, 20);
     QVERIFY(!list->indexAt(below).isValid());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
     QCOMPARE(selectedRows(), QList<int>{1});
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      list->visualItemRect(list->item(1)).center());
+                      list->rowRect(1).center());
     QCOMPARE(selectedRows(), QList<int>{1});
 
     // A click on another row still selects it.
     clickRow(0);
     QCOMPARE(selectedRows(), QList<int>{0});
+}
+
+void TestParamListPanel::rowsAreOneLineHighAndAsWideAsTheWidest()
+{
+    // Rows are laid out from one size: as wide as the widest row, not the
+    // last one, and one line high, also when the last row holds an LF.
+    const QByteArray wide = "< " + QByteArray(300, 'W') + " >";
+    writeListFile("r1\r\n" + wide + "\r\nk\xE9zzel\n\xEDrt\r\n");
+    startTerminal();
+    ListBox *list = window().List1;
+    QCoreApplication::processEvents();
+    QVERIFY2(list->rowRect(0).height() < 2 * list->fontMetrics().height(),
+             qPrintable(QString::number(list->rowRect(0).height())));
+
+    const int wideWidth = list->fontMetrics().horizontalAdvance(QString::fromLatin1(wide));
+    QVERIFY(wideWidth > list->viewport()->width());
+    QVERIFY2(list->horizontalScrollBar()->maximum() + list->viewport()->width() >= wideWidth,
+             qPrintable(QStringLiteral("scrolls to %1 of %2")
+                            .arg(list->horizontalScrollBar()->maximum() + list->viewport()->width())
+                            .arg(wideWidth)));
 }
 
 // ---------------------------------------------------------------- saving
@@ -531,6 +606,13 @@ void TestParamListPanel::saveKeepsLongComment()
     const QByteArray row = "< " + QByteArray(40000, 'k') + " > P0:1,P1:2,P2:3,P3:4,P4:5,P5:6,P6:7,P7:8<end>";
     QCOMPARE(listFileBytes(), row + "\r\n");
     QCOMPARE(listRows(), QStringList{QString::fromLatin1(row)});
+
+    // Its values lie beyond what the list shows of a row; it loads whole.
+    setNewValues(EightEmpty);
+    clickRow(0);
+    QTest::mouseClick(window().Command36, Qt::LeftButton);
+    QCOMPARE(newValues(), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    QCOMPARE(m_dialogs->shown.size(), 1); // the comment dialog
 }
 
 void TestParamListPanel::saveWithoutAnyValueOfAParameter_data()
@@ -723,6 +805,182 @@ void TestParamListPanel::selectionByProgramShowsNoNotice()
     QTest::mouseClick(window().Command37, Qt::LeftButton);
     QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("Adj kommentet a paraméterlista azonosításához.")});
     QVERIFY(selectedRows().isEmpty());
+}
+
+// ---------------------------------------------------------------- odd list files
+
+void TestParamListPanel::startWithListThatCannotBeLoaded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("messageSuffix");
+    QTest::addColumn<QString>("saveMessagePart");
+
+    QTest::newRow("FIFO") << QStringLiteral("FIFO")
+                          << QStringLiteral(" file nem olvasható, a paraméterlista üres marad.")
+                          << QStringLiteral(" nem közönséges file, vagy nem olvasható.");
+    QTest::newRow("beyond 64 MiB") << QStringLiteral("beyond 64 MiB") << TooLargeSuffix
+                                   << QStringLiteral(" file túl nagy volna: ");
+    QTest::newRow("1 000 001 CR bytes") << QStringLiteral("1 000 001 CR bytes") << TooLargeSuffix
+                                        << QStringLiteral(" file túl nagy volna: ");
+}
+
+void TestParamListPanel::startWithListThatCannotBeLoaded()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, messageSuffix);
+    QFETCH(QString, saveMessagePart);
+    makeOddFile(filePath(), kind);
+    const struct stat before = statOf(filePath());
+    {
+        // A start that waits on the FIFO fails instead of hanging.
+        std::optional<FifoWatchdog> watchdog;
+        if (kind == QLatin1String("FIFO"))
+            watchdog.emplace(filePath());
+        startTerminal();
+        if (watchdog)
+            QVERIFY2(!watchdog->steppedIn(), "the start waited on the FIFO");
+    }
+    const QString path = QDir::toNativeSeparators(filePath());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].kind, Kind::Warn);
+    QCOMPARE(m_dialogs->shown[0].text, path + messageSuffix);
+    QCOMPARE(window().List1->count(), 0);
+    QVERIFY(window().isVisible());
+
+    // Saving reads the file itself and refuses it as well.
+    m_dialogs->clear();
+    setNewValues({"1", "2", "3", "4", "5", "6", "7", "8"});
+    m_dialogs->textAnswers = {QStringLiteral("comment")};
+    QTest::mouseClick(window().Command37, Qt::LeftButton);
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_dialogs->shown[1].kind, Kind::Warn);
+    QVERIFY2(m_dialogs->shown[1].text.contains(path + saveMessagePart)
+                 && m_dialogs->shown[1].text.endsWith(QStringLiteral("A file-ba semmi nem lett mentve.")),
+             qPrintable(m_dialogs->shown[1].text));
+
+    const struct stat after = statOf(filePath());
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+void TestParamListPanel::deleteLeavesFileChangedSinceListWasRead_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a row added by another program") << QStringLiteral("append");
+    QTest::newRow("replaced by a FIFO") << QStringLiteral("FIFO");
+    QTest::newRow("grown beyond 64 MiB") << QStringLiteral("beyond 64 MiB");
+}
+
+void TestParamListPanel::deleteLeavesFileChangedSinceListWasRead()
+{
+    QFETCH(QString, change);
+    writeListFile("r1\r\nr2\r\nr3\r\n");
+    startTerminal();
+    clickRow(1);
+    if (change == QLatin1String("append")) {
+        QFile other(filePath());
+        QVERIFY(other.open(QIODevice::Append));
+        other.write("r4\r\n");
+    } else {
+        makeOddFile(filePath(), change);
+    }
+    const struct stat before = statOf(filePath());
+
+    m_dialogs->confirmAnswers = {true};
+    QTest::mouseClick(window().Command30, Qt::LeftButton);
+
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_dialogs->shown[1].kind, Kind::Warn);
+    QCOMPARE(m_dialogs->shown[1].text,
+             QStringLiteral("A ") + QDir::toNativeSeparators(filePath())
+                 + QStringLiteral(" file megváltozott, mióta a lista betöltődött, ezért nem írom felül: "
+                                  "a file-ból semmi nem lett törölve. ")
+                 + RefreshAdvice);
+    const struct stat after = statOf(filePath());
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    if (change == QLatin1String("append"))
+        QCOMPARE(listFileBytes(), QByteArray("r1\r\nr2\r\nr3\r\nr4\r\n"));
+    // The row is gone from the list, which keeps no selection.
+    QCOMPARE(listRows(), (QStringList{"r1", "r3"}));
+    QCOMPARE(selectedRows(), QList<int>{});
+    QCOMPARE(window().mousePointer(), Form1::MousePointer::Default);
+}
+
+void TestParamListPanel::inPlaceWriteThatFailsLeavesFileAsItWas_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("delete") << false
+                            << QStringLiteral(" file nem írható, ezért a file-ból semmi nem lett törölve, "
+                                              "a tartalma változatlan. ")
+                                   + RefreshAdvice;
+    QTest::newRow("save") << true
+                          << QStringLiteral(" file nem írható. A file-ba semmi nem lett mentve, a tartalma változatlan.");
+}
+
+void TestParamListPanel::inPlaceWriteThatFailsLeavesFileAsItWas()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, message);
+    const QByteArray before = row("egy", 1) + "\r\n" + row("kettő", 2) + "\r\n" + row("három", 3) + "\r\n";
+    writeListFile(before);
+    startTerminal();
+    const ino_t inode = statOf(filePath()).st_ino;
+    clickRow(1);
+    setNewValues({"1", "2", "3", "4", "5", "6", "7", "8"});
+    m_dialogs->confirmAnswers = {true};
+    m_dialogs->textAnswers = {QStringLiteral("comment")};
+    {
+        const FolderTakesNoNewFile noNewFile(m_folder->path());
+        QVERIFY(noNewFile.isValid());
+        // Deleting the middle row rewrites the file from the second row on,
+        // which is cut short before its end; a saved row is cut short too.
+        const FileSizeLimit limit(save ? before.size() + 20 : 100);
+        QTest::mouseClick(save ? window().Command37 : window().Command30, Qt::LeftButton);
+    }
+
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_dialogs->shown[1].kind, Kind::Warn);
+    QVERIFY2(m_dialogs->shown[1].text.endsWith(QDir::toNativeSeparators(filePath()) + message),
+             qPrintable(m_dialogs->shown[1].text));
+    QCOMPARE(listFileBytes(), before);
+    QCOMPARE(statOf(filePath()).st_ino, inode);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"ZEMparam.txt"});
+}
+
+void TestParamListPanel::millionRows()
+{
+    constexpr int Rows = 1'000'000;
+    QByteArray bytes;
+    bytes.reserve(Rows * 9);
+    for (int i = 0; i < Rows; ++i)
+        bytes += "r" + QByteArray::number(i) + "\r\n";
+    writeListFile(bytes);
+    startTerminal();
+    ListBox *list = window().List1;
+    QCOMPARE(list->count(), Rows);
+    QCOMPARE(list->rowText(Rows - 1), QStringLiteral("r999999"));
+
+    // The last row, reached by the keys, then deleted.
+    clickRow(0);
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(selectedRows(), QList<int>{Rows - 1});
+    list->setCurrentRow(500'000);
+    m_dialogs->confirmAnswers = {true};
+    QTest::mouseClick(window().Command30, Qt::LeftButton);
+    QCOMPARE(m_dialogs->texts(), QStringList{DeleteQuestion});
+    QCOMPARE(list->count(), Rows - 1);
+    QCOMPARE(selectedRows(), QList<int>{Rows - 2});
+
+    bytes.remove(bytes.indexOf("\nr500000\r\n") + 1, 9);
+    QCOMPARE(listFileBytes(), bytes);
+    QCOMPARE(list->rowText(500'000), QStringLiteral("r500001"));
 }
 
 QTEST_MAIN(TestParamListPanel)

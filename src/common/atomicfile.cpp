@@ -1,7 +1,173 @@
 #include "common/atomicfile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// A file written in place is held in memory whole, its old content as well
+// as its new; a larger one is not written in place.
+constexpr qint64 InPlaceMaxBytes = qint64(1) << 30;
+
+#ifdef Q_OS_UNIX
+
+class PosixFile : public InPlaceFile
+{
+public:
+    explicit PosixFile(int fd) : m_fd(fd) {}
+    ~PosixFile() override { ::close(m_fd); }
+    PosixFile(const PosixFile &) = delete;
+    PosixFile &operator=(const PosixFile &) = delete;
+
+    // Why the first step that failed did.
+    QString error() const { return m_error; }
+
+    bool readAll(qint64 maxBytes, QByteArray &bytes) override
+    {
+        bytes.clear();
+        struct stat info{};
+        if (::fstat(m_fd, &info) != 0)
+            return failed();
+        const qint64 limit = maxBytes + 1;
+        QByteArray content(std::min<qint64>(qint64(info.st_size) + 1, limit), Qt::Uninitialized);
+        qint64 total = 0;
+        for (;;) {
+            if (total == content.size()) {
+                if (total == limit)
+                    return false;
+                content.resize(std::min<qint64>(std::max<qint64>(total * 2, 4096), limit));
+            }
+            const ssize_t count = ::pread(m_fd, content.data() + total, size_t(content.size() - total), total);
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failed();
+            }
+            if (count == 0)
+                break;
+            total += count;
+        }
+        content.resize(total);
+        bytes = std::move(content);
+        return true;
+    }
+
+    bool writeAt(qint64 offset, QByteArrayView bytes) override
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t count = ::pwrite(m_fd, bytes.data() + done, size_t(bytes.size() - done), offset + done);
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failed();
+            }
+            done += count;
+        }
+        return true;
+    }
+
+    bool resize(qint64 size) override { return ::ftruncate(m_fd, off_t(size)) == 0 || failed(); }
+    bool sync() override { return ::fsync(m_fd) == 0 || failed(); }
+
+private:
+    bool failed()
+    {
+        if (m_error.isEmpty())
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+
+    int m_fd;
+    QString m_error;
+};
+
+// Writes the existing plain file at path in place. Empty when the file
+// cannot be opened for it, so that nothing was tried.
+std::optional<AtomicWrite::Result> writeInPlace(const QString &path, const QByteArray &bytes, QString *error)
+{
+    // Opened without waiting, and only when it is a plain file: a FIFO would
+    // hold the reading of the old content forever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    PosixFile file(fd);
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return AtomicWrite::Result::Failed;
+    };
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return fail(QStringLiteral("not a plain file"));
+
+    QByteArray old;
+    if (!file.readAll(InPlaceMaxBytes, old))
+        return fail(file.error().isEmpty() ? QStringLiteral("too large to be written in place") : file.error());
+    const AtomicWrite::Result result = replaceInPlace(file, old, bytes);
+    if (result != AtomicWrite::Result::Written && error)
+        *error = file.error();
+    return result;
+}
+
+#else
+
+class QtFile : public InPlaceFile
+{
+public:
+    explicit QtFile(const QString &path) : m_file(path) {}
+    bool open() { return m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered); }
+    QString error() const { return m_file.errorString(); }
+
+    bool readAll(qint64 maxBytes, QByteArray &bytes) override
+    {
+        if (!m_file.seek(0))
+            return false;
+        bytes = m_file.read(maxBytes + 1);
+        return m_file.error() == QFileDevice::NoError && bytes.size() <= maxBytes;
+    }
+    bool writeAt(qint64 offset, QByteArrayView bytes) override
+    {
+        return m_file.seek(offset) && m_file.write(bytes.data(), bytes.size()) == bytes.size();
+    }
+    bool resize(qint64 size) override { return m_file.resize(size); }
+    bool sync() override { return m_file.flush(); }
+
+private:
+    QFile m_file;
+};
+
+std::optional<AtomicWrite::Result> writeInPlace(const QString &path, const QByteArray &bytes, QString *error)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QtFile file(path);
+    if (!file.open())
+        return std::nullopt;
+    QByteArray old;
+    AtomicWrite::Result result = AtomicWrite::Result::Failed;
+    if (file.readAll(InPlaceMaxBytes, old))
+        result = replaceInPlace(file, old, bytes);
+    if (result != AtomicWrite::Result::Written && error)
+        *error = file.error();
+    return result;
+}
+
+#endif
+
+} // namespace
 
 QString AtomicWrite::resolveLinks(const QString &path)
 {
@@ -24,12 +190,21 @@ AtomicWrite::Result AtomicWrite::write(const QString &path, const QByteArray &by
             *error = file.errorString();
         return Result::Failed;
     };
-    QSaveFile file(resolveLinks(path));
-    file.setDirectWriteFallback(inPlaceFallback);
+    const QString target = resolveLinks(path);
+    QSaveFile file(target);
+    // QSaveFile's own fallback would empty the file before writing it; the
+    // one below keeps the old content until the new one is in place.
+    file.setDirectWriteFallback(false);
     // Unbuffered, so that a failing write shows in what write() returns: a
     // buffered write can fail in the flush of commit() and still be committed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // No new file beside it: the file itself, when it may be written.
+        if (inPlaceFallback) {
+            if (const std::optional<Result> result = writeInPlace(target, bytes, error))
+                return *result;
+        }
         return fail(file);
+    }
     if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
         file.cancelWriting(); // the file itself is left as it was
         return fail(file);
@@ -37,4 +212,29 @@ AtomicWrite::Result AtomicWrite::write(const QString &path, const QByteArray &by
     if (!file.commit())
         return fail(file);
     return Result::Written;
+}
+
+AtomicWrite::Result replaceInPlace(InPlaceFile &file, const QByteArray &oldBytes, const QByteArray &newBytes)
+{
+    // What both have in common at the start is left alone: an appended line
+    // writes only itself.
+    const qsizetype common =
+        std::mismatch(oldBytes.cbegin(), oldBytes.cbegin() + std::min(oldBytes.size(), newBytes.size()),
+                      newBytes.cbegin())
+            .first
+        - oldBytes.cbegin();
+    const auto put = [&](const QByteArray &bytes) {
+        return file.writeAt(common, QByteArrayView(bytes).sliced(common)) && file.resize(bytes.size())
+               && file.sync();
+    };
+    if (put(newBytes))
+        return AtomicWrite::Result::Written;
+
+    // The old bytes back, as far as that goes; what the file holds then is
+    // read, not assumed.
+    put(oldBytes);
+    QByteArray now;
+    if (file.readAll(oldBytes.size(), now) && now == oldBytes)
+        return AtomicWrite::Result::Failed;
+    return AtomicWrite::Result::Damaged;
 }

@@ -3,15 +3,14 @@
 #include "common/atomicfile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <limits>
 
 namespace {
 
 constexpr QChar CarriageReturn = u'\r';
-constexpr QChar LineFeed = u'\n';
 
 bool endsWithLineEnd(const QByteArray &bytes)
 {
@@ -32,30 +31,14 @@ QString ParamListFile::nativePath() const
     return QDir::toNativeSeparators(m_path);
 }
 
+QString ParamListFile::nativeTargetPath() const
+{
+    return QDir::toNativeSeparators(AtomicWrite::resolveLinks(m_path));
+}
+
 QStringList ParamListFile::splitLines(const QByteArray &bytes)
 {
-    QStringDecoder decoder(Encoding.constData());
-    const QString text = decoder.decode(bytes);
-
-    QStringList lines;
-    QString line;
-    bool lineOpen = text.isEmpty(); // zero bytes: one empty line
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == CarriageReturn) {
-            lines.append(line);
-            line.clear();
-            lineOpen = false;
-            if (i + 1 < text.size() && text.at(i + 1) == LineFeed)
-                ++i;
-        } else {
-            line.append(c);
-            lineOpen = true;
-        }
-    }
-    if (lineOpen)
-        lines.append(line);
-    return lines;
+    return ListLines::split(bytes, std::numeric_limits<qsizetype>::max())->texts();
 }
 
 bool ParamListFile::encodeLine(const QString &text, QByteArray &bytes)
@@ -80,39 +63,39 @@ bool ParamListFile::isStorableLine(const QString &text)
     return encodeLine(text, bytes);
 }
 
-ParamListFile::ReadResult ParamListFile::readLines(QStringList &lines) const
+ParamListFile::ReadResult ParamListFile::read(ListLines &lines, Stamp *stamp) const
 {
-    lines.clear();
-    const QFileInfo info(m_path);
-    if (!info.exists() && !info.isSymLink())
+    lines = ListLines();
+    if (stamp)
+        *stamp = Stamp();
+    if (!QStringDecoder(Encoding.constData()).isValid())
+        return ReadResult::Unreadable;
+
+    QByteArray bytes;
+    switch (RegularFile::read(m_path, MaxBytes, bytes, stamp)) {
+    case RegularFile::Status::Read:
+        break;
+    case RegularFile::Status::Missing:
         return ReadResult::Missing;
-    if (info.isDir() || !QStringDecoder(Encoding.constData()).isValid())
+    case RegularFile::Status::NotRegular:
+    case RegularFile::Status::Failed:
         return ReadResult::Unreadable;
-
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return info.exists() ? ReadResult::Unreadable : ReadResult::Missing;
-    const QByteArray bytes = file.readAll();
-    const bool readFailed = file.error() != QFileDevice::NoError;
-    file.close();
-    if (readFailed)
-        return ReadResult::Unreadable;
-
-    lines = splitLines(bytes);
+    case RegularFile::Status::TooLarge:
+        return ReadResult::TooLarge;
+    }
+    std::optional<ListLines> split = ListLines::split(std::move(bytes), MaxLines);
+    if (!split)
+        return ReadResult::TooLarge;
+    lines = std::move(*split);
     return ReadResult::Read;
 }
 
-bool ParamListFile::readExisting(QByteArray &bytes) const
+ParamListFile::ReadResult ParamListFile::readLines(QStringList &lines) const
 {
-    bytes.clear();
-    const QFileInfo info(m_path);
-    if (!info.exists() && !info.isSymLink())
-        return true; // a missing file is created with the new content
-    QFile file(m_path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    ListLines read;
+    const ReadResult result = this->read(read);
+    lines = read.texts();
+    return result;
 }
 
 ParamListFile::WriteResult ParamListFile::replaceContent(const QByteArray &bytes) const
@@ -121,8 +104,15 @@ ParamListFile::WriteResult ParamListFile::replaceContent(const QByteArray &bytes
     // written (a shared list in a read-only program folder), it is written
     // in place, as the operator would expect, rather than not at all.
     const AtomicWrite writer{.inPlaceFallback = true};
-    return writer.write(m_path, bytes) == AtomicWrite::Result::Written ? WriteResult::Written
-                                                                        : WriteResult::Failed;
+    switch (writer.write(m_path, bytes)) {
+    case AtomicWrite::Result::Written:
+        return WriteResult::Written;
+    case AtomicWrite::Result::Failed:
+        return WriteResult::Failed;
+    case AtomicWrite::Result::Damaged:
+        break;
+    }
+    return WriteResult::Damaged;
 }
 
 ParamListFile::WriteResult ParamListFile::appendLine(const QString &text) const
@@ -131,13 +121,25 @@ ParamListFile::WriteResult ParamListFile::appendLine(const QString &text) const
     if (!encodeLine(text, line))
         return WriteResult::NotStorable;
 
+    // The file's own content, read whole, is what the new one is made of.
     QByteArray content;
-    if (!readExisting(content))
-        return WriteResult::Failed;
+    switch (RegularFile::read(m_path, MaxBytes, content)) {
+    case RegularFile::Status::Read:
+    case RegularFile::Status::Missing: // created with the line alone
+        break;
+    case RegularFile::Status::NotRegular:
+    case RegularFile::Status::Failed:
+        return WriteResult::Unreadable;
+    case RegularFile::Status::TooLarge:
+        return WriteResult::TooLarge;
+    }
     if (!content.isEmpty() && !endsWithLineEnd(content))
         content += LineEnd;
     content += line;
     content += LineEnd;
+    // A list that would no longer be read is not written.
+    if (content.size() > MaxBytes || ListLines::countLines(content) > MaxLines)
+        return WriteResult::TooLarge;
     return replaceContent(content);
 }
 
@@ -152,4 +154,14 @@ ParamListFile::WriteResult ParamListFile::rewriteLines(const QStringList &lines)
         content += LineEnd;
     }
     return replaceContent(content);
+}
+
+ParamListFile::WriteResult ParamListFile::rewriteLines(const ListLines &lines, Stamp &stamp) const
+{
+    if (RegularFile::stampOf(m_path) != stamp)
+        return WriteResult::Changed;
+    const WriteResult result = replaceContent(lines.fileContent());
+    if (result == WriteResult::Written || result == WriteResult::Failed)
+        stamp = RegularFile::stampOf(m_path);
+    return result;
 }

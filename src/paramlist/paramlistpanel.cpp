@@ -4,11 +4,12 @@
 #include "paramlist/parameterrow.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
+#include "ui/listbox.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
 
@@ -24,6 +25,12 @@ const QString NothingToDelete = QStringLiteral("Nincs törölhető paraméterlis
 const QString CommentPrompt = QStringLiteral("Adj kommentet a paraméterlista azonosításához.");
 const QString SaveDropped = QStringLiteral("Nincs komment vagy paramétersor mentés elvetés.");
 const QString EmptyRowCannotLoad = QStringLiteral("Üres paramétersor nem betölthető.");
+const QString RefreshAdvice =
+    QStringLiteral("A \"Paraméterlista frissítés\" a file szerint tölti újra a listát.");
+
+static_assert(ParamListFile::MaxBytes == 64 * 1024 * 1024 && ParamListFile::MaxLines == 1'000'000,
+              "the messages name the bounds of a list");
+const QString Bounds = QStringLiteral("egy paraméterlista legfeljebb 64 MiB és 1 000 000 sor lehet");
 
 // Line breaks of the load failure message: LF then CR.
 const QString Break = QStringLiteral("\n\r");
@@ -54,10 +61,12 @@ ParamListPanel::ParamListPanel(Form1 &window, Dialogs &dialogs, const QString &p
     connect(m_window.Command37, &QPushButton::clicked, this, &ParamListPanel::appendRowToFile);
     connect(m_window.Command38, &QPushButton::clicked, this, &ParamListPanel::rewriteFileFromList);
 
-    QListWidget *list = m_window.List1;
-    connect(list, &QListWidget::itemDoubleClicked, this, &ParamListPanel::loadSelectedRow);
-    connect(list, &QListWidget::itemSelectionChanged, this, &ParamListPanel::selectionChangedByOperatorOrProgram);
-    connect(list, &QListWidget::itemClicked, this, &ParamListPanel::rowClicked);
+    ListBox *list = m_window.List1;
+    list->setModel(&m_rows);
+    connect(list, &QAbstractItemView::doubleClicked, this, &ParamListPanel::loadSelectedRow);
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ParamListPanel::selectionChangedByOperatorOrProgram);
+    connect(list, &QAbstractItemView::clicked, this, &ParamListPanel::rowClicked);
     list->viewport()->installEventFilter(this);
 }
 
@@ -75,24 +84,30 @@ QString ParamListPanel::missingValueMessage(int n)
 
 int ParamListPanel::selectedRow() const
 {
-    const QList<QListWidgetItem *> selected = m_window.List1->selectedItems();
-    return selected.isEmpty() ? -1 : m_window.List1->row(selected.first());
+    return m_window.List1->selectedRow();
 }
 
 QString ParamListPanel::selectedText() const
 {
     const int row = selectedRow();
-    return row < 0 ? QString() : m_window.List1->item(row)->text();
+    return row < 0 ? QString() : m_rows.text(row);
+}
+
+QString ParamListPanel::placeOfFile() const
+{
+    const QString target = m_file.nativeTargetPath();
+    return target == m_file.nativePath() ? target : m_file.nativePath() + QStringLiteral(" (") + target + u')';
 }
 
 void ParamListPanel::refreshList()
 {
-    QListWidget *list = m_window.List1;
+    ListBox *list = m_window.List1;
     const QScopedValueRollback changing(m_changingList, true);
-    list->clear();
+    // The old rows go before the file is read: the two are never held at once.
+    m_rows.setLines({});
 
-    QStringList lines;
-    switch (m_file.readLines(lines)) {
+    ListLines lines;
+    switch (m_file.read(lines, &m_readFrom)) {
     case ParamListFile::ReadResult::Read:
         break;
     case ParamListFile::ReadResult::Missing:
@@ -102,12 +117,15 @@ void ParamListPanel::refreshList()
         m_dialogs.warn(m_file.nativePath()
                        + QStringLiteral(" file nem olvasható, a paraméterlista üres marad."));
         break;
+    case ParamListFile::ReadResult::TooLarge:
+        m_dialogs.warn(m_file.nativePath() + QStringLiteral(" file túl nagy, ezért nem töltöm be: ") + Bounds
+                       + QStringLiteral(". A paraméterlista üres marad, a file változatlan."));
+        break;
     }
 
-    list->addItems(lines);
+    m_rows.setLines(std::move(lines));
     list->setCurrentRow(-1);
-    list->clearSelection();
-    list->update();
+    list->viewport()->update();
 }
 
 void ParamListPanel::loadSelectedRow()
@@ -149,9 +167,8 @@ void ParamListPanel::deleteSelectedRow()
             // Removing the row leaves none selected, not its neighbour: only
             // a successful rewrite selects the last row.
             const QScopedValueRollback changing(m_changingList, true);
-            delete m_window.List1->takeItem(row);
+            m_rows.removeLine(row);
             m_window.List1->setCurrentRow(-1);
-            m_window.List1->clearSelection();
         }
         if (m_window.List1->count() == 0)
             // The file keeps the row; the next refresh shows it again.
@@ -164,22 +181,35 @@ void ParamListPanel::deleteSelectedRow()
 
 void ParamListPanel::rewriteFileFromList()
 {
-    QListWidget *list = m_window.List1;
-    QStringList rows;
-    rows.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        rows.append(list->item(i)->text());
-
     // An empty list is never written: that would throw the file's rows away.
-    if (!rows.isEmpty()) {
-        if (m_file.rewriteLines(rows) != ParamListFile::WriteResult::Written) {
+    if (m_rows.rowCount() > 0) {
+        switch (m_file.rewriteLines(m_rows.lines(), m_readFrom)) {
+        case ParamListFile::WriteResult::Written: {
+            const QScopedValueRollback changing(m_changingList, true);
+            m_window.List1->setCurrentRow(m_rows.rowCount() - 1);
+            break;
+        }
+        case ParamListFile::WriteResult::Changed:
+            m_dialogs.warn(QStringLiteral("A ") + m_file.nativePath()
+                           + QStringLiteral(" file megváltozott, mióta a lista betöltődött, ezért nem írom "
+                                            "felül: a file-ból semmi nem lett törölve. ")
+                           + RefreshAdvice);
+            break;
+        case ParamListFile::WriteResult::Damaged:
+            m_dialogs.warn(QStringLiteral("A ") + placeOfFile()
+                           + QStringLiteral(" file írása közben hiba történt, és a korábbi tartalmát sem "
+                                            "sikerült visszaírni: a file sérült lehet. ")
+                           + RefreshAdvice);
+            break;
+        case ParamListFile::WriteResult::Failed:
+        case ParamListFile::WriteResult::NotStorable:
+        case ParamListFile::WriteResult::Unreadable:
+        case ParamListFile::WriteResult::TooLarge:
             m_dialogs.warn(QStringLiteral("A ") + m_file.nativePath()
                            + QStringLiteral(" file nem írható, ezért a file-ból semmi nem lett törölve, "
-                                            "a tartalma változatlan. A \"Paraméterlista frissítés\" "
-                                            "a file szerint tölti újra a listát."));
-        } else {
-            const QScopedValueRollback changing(m_changingList, true);
-            list->setCurrentRow(list->count() - 1);
+                                            "a tartalma változatlan. ")
+                           + RefreshAdvice);
+            break;
         }
     }
     m_window.setMousePointer(Form1::MousePointer::Default);
@@ -224,10 +254,26 @@ void ParamListPanel::appendRowToFile()
         m_dialogs.warn(QStringLiteral("A paramétersor nem menthető, mert egy értéke nem írható a file "
                                       "sorába. Semmi nem lett mentve."));
         return;
+    case ParamListFile::WriteResult::Unreadable:
+        m_dialogs.warn(QStringLiteral("A paramétersor mentése nem sikerült, mert a ") + m_file.nativePath()
+                       + QStringLiteral(" nem közönséges file, vagy nem olvasható. "
+                                        "A file-ba semmi nem lett mentve."));
+        return;
+    case ParamListFile::WriteResult::TooLarge:
+        m_dialogs.warn(QStringLiteral("A paramétersor mentése nem sikerült, mert a ") + m_file.nativePath()
+                       + QStringLiteral(" file túl nagy volna: ") + Bounds
+                       + QStringLiteral(". A file-ba semmi nem lett mentve."));
+        return;
     case ParamListFile::WriteResult::Failed:
+    case ParamListFile::WriteResult::Changed:
         m_dialogs.warn(QStringLiteral("A paramétersor mentése nem sikerült, mert a ") + m_file.nativePath()
                        + QStringLiteral(" file nem írható. A file-ba semmi nem lett mentve, "
                                         "a tartalma változatlan."));
+        return;
+    case ParamListFile::WriteResult::Damaged:
+        m_dialogs.warn(QStringLiteral("A paramétersor mentése nem sikerült: a ") + placeOfFile()
+                       + QStringLiteral(" file írása közben hiba történt, és a korábbi tartalmát sem "
+                                        "sikerült visszaírni, ezért a file sérült lehet."));
         return;
     }
     refreshList();
@@ -247,11 +293,12 @@ void ParamListPanel::selectionChangedByOperatorOrProgram()
     emptyRowNotice();
 }
 
-void ParamListPanel::rowClicked(QListWidgetItem *item)
+void ParamListPanel::rowClicked(const QModelIndex &index)
 {
     // A click on the row that was selected already selects it again; a click
     // that changed the selection has been handled as that change.
-    if (!m_changingList && !m_selectionChangedSincePress && item->isSelected())
+    if (!m_changingList && !m_selectionChangedSincePress
+        && m_window.List1->selectionModel()->isSelected(index))
         emptyRowNotice();
 }
 

@@ -1,22 +1,25 @@
 #pragma once
 
 #include "paramlist/paramlistfile.h"
+#include "paramlist/paramlistmodel.h"
 
 #include <QObject>
 #include <QString>
 
 class Dialogs;
 class Form1;
-class QListWidgetItem;
+class QModelIndex;
 
 // The frame of saved parameter lists: the rows of the list file in List1,
 // loading a row into the new value boxes, deleting a row, and appending the
 // current set with a comment.
 //
 // List1 is the panel's working copy of the file: one row per line, in file
-// order. Selections that the panel makes itself never count as the
-// operator's; only the operator's (mouse or keys) can bring up the notice
-// about an empty row.
+// order, shown from the lines as read (ParamListModel). It is written back
+// to the file only while the file is still the one it was read from, so a
+// delete never costs the file rows that the list does not show. Selections
+// that the panel makes itself never count as the operator's; only the
+// operator's (mouse or keys) can bring up the notice about an empty row.
 class ParamListPanel : public QObject
 {
     Q_OBJECT
@@ -44,11 +47,16 @@ private:
     int selectedRow() const;
     QString selectedText() const;
     void selectionChangedByOperatorOrProgram();
-    void rowClicked(QListWidgetItem *item);
+    void rowClicked(const QModelIndex &index);
+    // The file's path, and where its content lies when it is a link.
+    QString placeOfFile() const;
 
     Form1 &m_window;
     Dialogs &m_dialogs;
     ParamListFile m_file;
+    ParamListModel m_rows;
+    // What the file was when the rows of List1 were read from it.
+    ParamListFile::Stamp m_readFrom;
     // Set while the panel itself changes the rows or the selection of List1.
     bool m_changingList = false;
     // Whether the selection of List1 changed since the last mouse press on it.

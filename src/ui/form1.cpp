@@ -2,6 +2,7 @@
 
 #include "common/parametertable.h"
 #include "ui/appicon.h"
+#include "ui/listbox.h"
 #include "ui/statusbar.h"
 
 #include <QButtonGroup>
@@ -13,7 +14,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -148,27 +148,6 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override { event->ignore(); }
-};
-
-// A list box whose selection only the program can take away: a click on a
-// row selects it, a click below the last row or a Ctrl+click leaves the
-// selection as it is.
-class ListBox : public QListWidget
-{
-public:
-    using QListWidget::QListWidget;
-
-protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
-                                                         const QEvent *event) const override
-    {
-        if (!index.isValid())
-            return QItemSelectionModel::NoUpdate;
-        const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
-        if (command == QItemSelectionModel::NoUpdate)
-            return command;
-        return QItemSelectionModel::ClearAndSelect;
-    }
 };
 
 QPushButton *button(QWidget *container, const char *name, const QString &caption, Twips at,
@@ -389,7 +368,6 @@ void buildParameterListFrame(Form1 &form)
 
     form.List1 = place(new ListBox(box), "List1", {240, 240, 9495, 1740}, FontKey::A);
     form.List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    form.List1->setSortingEnabled(false);
     // Mouse moves over the rows arrive at the viewport.
     form.List1->viewport()->setMouseTracking(true);
 

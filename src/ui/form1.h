@@ -11,10 +11,10 @@ class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class ListBox;
 class StatusBar;
 
 // The controls of one parameter row of the window.
@@ -107,7 +107,7 @@ public:
     QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr;
     QButtonGroup *directionGroup = nullptr;
 
-    QListWidget *List1 = nullptr;
+    ListBox *List1 = nullptr;
     QCheckBox *Check1 = nullptr;
     StatusBar *StatusBar1 = nullptr;
 

@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "common/parametertable.h"
 #include "ui/form1.h"
+#include "ui/listbox.h"
 #include "ui/statusbar.h"
 
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
