@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "common/cleaning.h"
 #include "common/parametertable.h"
 #include "ui/appicon.h"
 #include "ui/statusbar.h"
@@ -25,11 +26,6 @@ namespace {
 // The client area in twips.
 constexpr int ClientWidth = 12885;
 constexpr int ClientHeight = 7710;
-
-// Lengths of the value boxes: a new value box holds at most 5 characters,
-// the step count box 4; the current value boxes take any length.
-constexpr int NewValueLength = 5;
-constexpr int StepCountLength = 4;
 
 // The fonts the controls ask for; Default leaves the window's own font.
 enum class FontKey { Default, A, B, C, D, E, F };
