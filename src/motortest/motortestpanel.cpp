@@ -1,6 +1,6 @@
 #include "motortest/motortestpanel.h"
 
-#include "common/numbers.h"
+#include "common/cleaning.h"
 #include "link/commandlines.h"
 #include "link/controllerlink.h"
 #include "ui/dialogs.h"
@@ -96,19 +96,16 @@ void MotorTestPanel::sendSpeed()
 void MotorTestPanel::cleanStepCount()
 {
     QLineEdit *box = m_window.Text9;
-    // Each setText below that changes the text runs this again, nested,
-    // before the statement after it.
-    if (box->text() == QStringLiteral("0"))
-        box->setText(QString());
-
-    if (const auto whole = readWholeNumberText(box->text())) {
-        // The box keeps the first four characters of a longer whole number
-        // ("1e99" gives "1000"); what it keeps is still a whole number, so
-        // the nested run finds nothing to change.
-        box->setText(*whole);
+    // A setText below that changes the text runs this again, nested, before
+    // the statement after it.
+    const QString cleaned = cleanStepCountText(box->text());
+    if (!cleaned.isEmpty()) {
+        box->setText(cleaned); // the nested run finds nothing to change
         return;
     }
 
+    // Emptying a box that was not empty runs this again on the empty text,
+    // which shows the message a second time.
     m_dialogs.inform(WholeNumberMessage, WholeNumberTitle);
     box->setText(QString());
 }

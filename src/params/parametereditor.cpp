@@ -1,5 +1,6 @@
 #include "params/parametereditor.h"
 
+#include "common/cleaning.h"
 #include "common/numbers.h"
 #include "common/parametertable.h"
 #include "link/commandlines.h"
@@ -100,22 +101,17 @@ void ParameterEditor::showInstantTestState()
                      m_window.Check1->isChecked() ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x00, 0x00));
 }
 
-// Runs on every change of the box's text, also on the changes it makes
-// itself: each setText below re-enters this rule before it returns.
+// Runs on every change of the box's text, also on the change it makes
+// itself: the setText below re-enters this rule, which then finds nothing
+// more to change.
 void ParameterEditor::cleanNewValue(int n)
 {
     QLineEdit *box = newBox(n);
-
-    if (box->text() == QStringLiteral("0"))
-        box->setText(QString());
-
-    // A number beyond a double's range has no whole form that could be
-    // sent; it counts as no number and is emptied.
-    if (const auto whole = readWholeNumberText(box->text()); whole && *whole != box->text())
-        box->setText(*whole); // the box keeps at most its first 5 characters
-
-    if (readWholeNumberText(box->text()))
+    const QString cleaned = cleanNewValueText(box->text());
+    if (!cleaned.isEmpty()) {
+        box->setText(cleaned);
         return; // a whole number, negative ones included, stays as it is
+    }
 
     setWindowBackground(box);
     box->setText(QString());

@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "common/cleaning.h"
 #include "common/parametertable.h"
 #include "ui/appicon.h"
 #include "ui/listbox.h"
@@ -32,11 +33,6 @@ constexpr int ClientHeight = 7710;
 
 // The window's own font size in pixels.
 constexpr int WindowFontPixels = 10;
-
-// Lengths of the value boxes: a new value box holds at most 5 characters,
-// the step count box 4; the current value boxes take any length.
-constexpr int NewValueLength = 5;
-constexpr int StepCountLength = 4;
 
 // The fonts the controls ask for; Default leaves the window's own font.
 // Sizes are set in pixels, as the layout was drawn at 96 dots per inch
