@@ -1,5 +1,7 @@
 #include "common/atomicfile.h"
 
+#include "common/regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -36,32 +38,14 @@ public:
 
     bool readAll(qint64 maxBytes, QByteArray &bytes) override
     {
-        bytes.clear();
-        struct stat info{};
-        if (::fstat(m_fd, &info) != 0)
+        switch (RegularFile::readOpen(m_fd, maxBytes, bytes)) {
+        case RegularFile::Status::Read:
+            return true;
+        case RegularFile::Status::Failed:
             return failed();
-        const qint64 limit = maxBytes + 1;
-        QByteArray content(std::min<qint64>(qint64(info.st_size) + 1, limit), Qt::Uninitialized);
-        qint64 total = 0;
-        for (;;) {
-            if (total == content.size()) {
-                if (total == limit)
-                    return false;
-                content.resize(std::min<qint64>(std::max<qint64>(total * 2, 4096), limit));
-            }
-            const ssize_t count = ::pread(m_fd, content.data() + total, size_t(content.size() - total), total);
-            if (count < 0) {
-                if (errno == EINTR)
-                    continue;
-                return failed();
-            }
-            if (count == 0)
-                break;
-            total += count;
+        default:
+            return false;
         }
-        content.resize(total);
-        bytes = std::move(content);
-        return true;
     }
 
     bool writeAt(qint64 offset, QByteArrayView bytes) override

@@ -107,6 +107,15 @@ Status read(const QString &path, qint64 maxBytes, QByteArray &bytes, Stamp *stam
     if (info.st_size > maxBytes)
         return finish(Status::TooLarge);
 
+    return finish(readOpen(file.fd(), maxBytes, bytes));
+}
+
+Status readOpen(int fd, qint64 maxBytes, QByteArray &bytes)
+{
+    bytes.clear();
+    struct stat info{};
+    if (::fstat(fd, &info) != 0)
+        return Status::Failed;
     // Room for the size the file has, and one byte more, which tells a file
     // that has grown beyond the bound since.
     const qint64 limit = maxBytes + 1;
@@ -115,14 +124,14 @@ Status read(const QString &path, qint64 maxBytes, QByteArray &bytes, Stamp *stam
     for (;;) {
         if (total == content.size()) {
             if (total == limit)
-                return finish(Status::TooLarge);
+                return Status::TooLarge;
             content.resize(std::min<qint64>(std::max<qint64>(total * 2, 4096), limit));
         }
-        const ssize_t count = ::read(file.fd(), content.data() + total, size_t(content.size() - total));
+        const ssize_t count = ::pread(fd, content.data() + total, size_t(content.size() - total), total);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            return finish(Status::Failed);
+            return Status::Failed;
         }
         if (count == 0)
             break;
@@ -130,7 +139,7 @@ Status read(const QString &path, qint64 maxBytes, QByteArray &bytes, Stamp *stam
     }
     content.resize(total);
     bytes = std::move(content);
-    return finish(Status::Read);
+    return Status::Read;
 }
 
 #else

@@ -41,4 +41,11 @@ Status read(const QString &path, qint64 maxBytes, QByteArray &bytes, Stamp *stam
 // What is at path now, following symbolic links.
 Stamp stampOf(const QString &path);
 
+#ifdef Q_OS_UNIX
+// The content of an open file from its first byte, when it holds at most
+// maxBytes bytes: Read, TooLarge, or Failed with errno telling why. Reads
+// with pread, so the descriptor's offset stays as it was.
+Status readOpen(int fd, qint64 maxBytes, QByteArray &bytes);
+#endif
+
 } // namespace RegularFile
