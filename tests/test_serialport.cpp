@@ -377,6 +377,8 @@ void TestSerialPort::queryAfterAStreamReadsTheBoard()
 
     stream(board, device, chatter(1024 * 1024));
     QCOMPARE(device.bytesWaiting(), SerialPortDevice::ReceiveBound);
+    // The last of the stream is still on its way when the query goes out.
+    QCOMPARE(board.sendSome(chatter(2000)), 2000);
 
     // The stream has stopped; the board answers queries again.
     board.answer([](const QByteArray &line) { return line == "P0" ? QByteArray("P0 1000:\r\n") : QByteArray(); });

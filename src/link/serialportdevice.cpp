@@ -173,8 +173,11 @@ void SerialPortDevice::write(const QByteArray &bytes)
 {
     if (!m_port.isOpen())
         return;
-    if (m_received.overrun())
+    if (m_received.overrun()) {
+        // What the system holds unread belongs to the same stream.
+        m_port.clear(QSerialPort::Input);
         m_received.clear();
+    }
     m_port.write(bytes);
     // Hand the bytes to the system now rather than at the next event loop
     // pass. A write that failed may have closed the port meanwhile.

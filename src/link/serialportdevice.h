@@ -15,8 +15,9 @@
 // keeps the newest ones, so that a board that talks unasked, or a line full
 // of noise, cannot grow the terminal: what the board answers after such a
 // stream is still read. A buffer that overran holds only the stream's tail,
-// which no line asked for; the next write empties it, so that the reply to
-// that line is not read behind stale bytes.
+// which no line asked for; the next write empties it, and what the system
+// still holds unread, so that the reply to that line is not read behind
+// stale bytes.
 //
 // Any error that leaves the port unusable (the device disappeared, the line
 // was hung up, a read or a write failed) closes the port, which ends every
