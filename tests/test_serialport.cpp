@@ -5,6 +5,7 @@
 #include "link/commandlines.h"
 #include "link/controllerlink.h"
 #include "link/parameterquery.h"
+#include "link/receivebuffer.h"
 #include "link/serialportdevice.h"
 
 #include <QFile>
@@ -170,7 +171,10 @@ private slots:
 
     void hangUpWithUnreadTailClosesThePort();
     void hangUpEndsAWaitInProgress();
+    void lineSentAfterAHangUpClosesThePort();
 
+    void receiveBufferKeepsTheNewest_data();
+    void receiveBufferKeepsTheNewest();
     void streamKeepsOnlyTheNewestBytes();
     void queryAfterAStreamReadsTheBoard();
 
@@ -352,6 +356,67 @@ void TestSerialPort::hangUpEndsAWaitInProgress()
     QVERIFY(!link.isOpen());
     QCOMPARE(lostCalls, 1);
     QVERIFY(link.failure().lost);
+}
+
+void TestSerialPort::receiveBufferKeepsTheNewest_data()
+{
+    QTest::addColumn<QByteArrayList>("arrivals");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<qint64>("dropped");
+    QTest::addColumn<bool>("overrun");
+
+    // A buffer of 8 bytes.
+    QTest::newRow("fits") << QByteArrayList{"abc", "def"} << QByteArray("abcdef") << 0LL << false;
+    QTest::newRow("exactly full") << QByteArrayList{"abcd", "efgh"} << QByteArray("abcdefgh") << 0LL << false;
+    QTest::newRow("one arrival exactly the bound") << QByteArrayList{"abcdefgh"} << QByteArray("abcdefgh") << 0LL
+                                                   << false;
+    QTest::newRow("oldest go") << QByteArrayList{"abcdef", "ghij"} << QByteArray("cdefghij") << 2LL << true;
+    QTest::newRow("one arrival beyond the bound") << QByteArrayList{"0123456789"} << QByteArray("23456789") << 2LL
+                                                  << true;
+    QTest::newRow("a full arrival replaces all") << QByteArrayList{"abc", "12345678"} << QByteArray("12345678")
+                                                 << 3LL << true;
+    QTest::newRow("many small ones") << QByteArrayList{"ab", "cd", "ef", "gh", "ij", "kl"} << QByteArray("efghijkl")
+                                     << 4LL << true;
+}
+
+void TestSerialPort::receiveBufferKeepsTheNewest()
+{
+    QFETCH(QByteArrayList, arrivals);
+    QFETCH(QByteArray, kept);
+    QFETCH(qint64, dropped);
+    QFETCH(bool, overrun);
+
+    ReceiveBuffer buffer(8);
+    for (const QByteArray &bytes : arrivals) {
+        buffer.append(bytes);
+        QVERIFY(buffer.size() <= 8);
+    }
+    QCOMPARE(buffer.dropped(), dropped);
+    QCOMPARE(buffer.overrun(), overrun);
+    QCOMPARE(buffer.takeAll(), kept);
+    QCOMPARE(buffer.size(), 0);
+    QVERIFY(!buffer.overrun()); // a take ends the overrun
+    buffer.append("xy");
+    QCOMPARE(buffer.takeAll(), QByteArray("xy"));
+}
+
+void TestSerialPort::lineSentAfterAHangUpClosesThePort()
+{
+    PtyBoard board;
+    SerialPortDevice device;
+    ControllerLink link(device, board.devicePath());
+    QCOMPARE(link.openLink(), SerialDevice::OpenResult::Opened);
+    QSignalSpy lost(&device, &SerialDevice::lost);
+    QVERIFY(lost.isValid());
+
+    // The line goes out before the terminal has noticed the hang-up: the
+    // write fails, and that is as good as a loss.
+    board.hangUp();
+    link.sendLine(QueryLine(0));
+    QTRY_VERIFY(!device.isOpen());
+    QCOMPARE(lost.count(), 1);
+    QVERIFY(device.failure().lost);
+    QVERIFY(!link.waitForReply());
 }
 
 void TestSerialPort::streamKeepsOnlyTheNewestBytes()
