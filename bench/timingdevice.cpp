@@ -5,6 +5,7 @@ TimingDevice::TimingDevice(SerialDevice &inner, QObject *parent)
     , m_inner(inner)
 {
     m_clock.start();
+    connect(&m_inner, &SerialDevice::lost, this, &SerialDevice::lost);
 }
 
 SerialDevice::OpenResult TimingDevice::open(const QString &portName, const LineSettings &settings)

@@ -7,7 +7,7 @@
 
 // Wraps the real port and notes when the terminal first sees new bytes and
 // when lines leave, so the time it takes between a reply and its next line
-// can be told.
+// can be told. The inner port's loss is passed on as this device's.
 class TimingDevice : public SerialDevice
 {
     Q_OBJECT
@@ -21,6 +21,7 @@ public:
     void write(const QByteArray &bytes) override;
     qint64 bytesWaiting() const override;
     QByteArray takeAll() override;
+    Failure failure() const override { return m_inner.failure(); }
 
     // Nanoseconds from the last arrival before a write to that write, for
     // every write that had an arrival since the write before it.

@@ -1,8 +1,11 @@
 // Benchmarks of the terminal: how close its dialogue comes to what the
 // 38400-baud wire and a plain POSIX client of the same line allow, how
 // quickly it answers a reply, what a wait on a silent board costs, start-up
-// time and memory (also with a list of a million rows), and how the list
-// panel grows with the list file. Prints one table; asserts nothing.
+// time and memory (also with a list of a million rows), how the list panel
+// grows with the list file, what the idle terminal costs after the board
+// hung up, and what a board that streams at full speed does to memory, to
+// the window and to the next "Mind KIOLVAS". Prints one table; asserts
+// nothing.
 //
 // Usage: zem-bench            all measurements (about a minute)
 //        zem-bench --quick    fewer repetitions
@@ -23,17 +26,25 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +112,36 @@ void settle(int ms)
     while (timer.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
 }
+
+// Runs the event loop for ms, sleeping while there is nothing to do.
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A figure of /proc/self/status in kB, such as VmRSS or VmHWM.
+long statusKb(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// Starts the peak resident memory (VmHWM) afresh from the current figure.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 
 // A list of loadable rows, short enough that a million of them stay within
 // the 64 MiB that a list may hold: the list at both of its bounds.
@@ -453,6 +494,229 @@ void benchTransportLimit(const QString &workFolder, int repeats, const QStringLi
            boardOptions.isEmpty() ? QStringLiteral("ratio <= 1.02") : QString());
 }
 
+// 6: the idle terminal after the board's end of the line went away (the
+// simulator stopped with a reply left unread).
+void benchHangUp(const QString &workFolder, int seconds)
+{
+    std::fprintf(stderr, "Idle for %d s after the board hung up:\n", seconds);
+    BoardProcess board;
+    if (!board.start({}, workFolder + QStringLiteral("/hangup.log"))) {
+        report(QStringLiteral("after a hang-up"), QStringLiteral("not measured: ") + board.errorString());
+        return;
+    }
+    SerialPortDevice port;
+    AnsweringDialogs dialogs;
+    writeListFile(workFolder, 1);
+    Terminal terminal({port, dialogs, workFolder, [] {}, board.devicePath()});
+    terminal.start();
+    terminal.link().sendLine(QStringLiteral("P0"));
+    terminal.link().waitForReply(); // the reply's first bytes, left unread
+    board.stop();                   // as Ctrl+C on zem-board-sim
+
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    idle(seconds * 1000);
+    const double wall = timer.nsecsElapsed() / 1e9;
+    const double cpu = cpuSeconds() - cpuBefore;
+    report(QStringLiteral("CPU of the idle terminal in the %1 s after the board hung up").arg(seconds),
+           QStringLiteral("%1 ms = %2 % of a core; the port %3")
+               .arg(cpu * 1000, 0, 'f', 1)
+               .arg(100.0 * cpu / wall, 0, 'f', 3)
+               .arg(port.isOpen() ? QStringLiteral("is still open") : QStringLiteral("closed itself")),
+           QStringLiteral("< 1 %"));
+}
+
+// 7 and 8, in a fresh process: a board that streams status lines at the
+// pseudo-terminal's full speed. The board is a thread of this process on the
+// pseudo-terminal's other end; it answers queries at once when it does not
+// stream.
+int streamChild(const QString &folder, int seconds)
+{
+    int argc = 1;
+    char name[] = "zem-bench";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        return 1;
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    const QString devicePath = QString::fromLocal8Bit(::ptsname(master));
+
+    SerialPortDevice port;
+    AnsweringDialogs dialogs;
+    Terminal terminal({port, dialogs, folder, [] {}, devicePath});
+    if (!terminal.start())
+        return 1;
+
+    const int values[] = {1000, 5130, 1300, 120, 240, 600, 256, 1};
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<bool> streaming{false};
+    std::atomic<bool> quit{false};
+    std::atomic<qint64> streamEndNs{-1};
+    std::atomic<qint64> streamed{0};
+    std::thread board([&] {
+        QByteArray block;
+        for (int i = 0; block.size() < 4096; ++i)
+            block += "STATUS " + QByteArray::number(i) + ":ok\r\n";
+        QByteArray heard;
+        bool wasStreaming = false;
+        while (!quit) {
+            if (streaming) {
+                wasStreaming = true;
+                pollfd out{master, POLLOUT, 0};
+                if (::poll(&out, 1, 20) > 0) {
+                    const ssize_t n = ::write(master, block.constData(), size_t(block.size()));
+                    if (n > 0)
+                        streamed += n;
+                }
+                continue;
+            }
+            if (wasStreaming) {
+                wasStreaming = false;
+                heard.clear();
+                streamEndNs = clock.nsecsElapsed();
+            }
+            pollfd in{master, POLLIN, 0};
+            if (::poll(&in, 1, 20) <= 0)
+                continue;
+            char buffer[256];
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                continue;
+            heard.append(buffer, n);
+            qsizetype end;
+            while ((end = heard.indexOf('\r')) >= 0) {
+                const QByteArray line = heard.left(end);
+                heard.remove(0, end + 1);
+                if (line.size() == 2 && line[0] == 'P' && line[1] >= '0' && line[1] <= '7') {
+                    const QByteArray reply = line + ' ' + QByteArray::number(values[line[1] - '0']) + ":\r\n";
+                    [[maybe_unused]] const ssize_t written = ::write(master, reply.constData(), size_t(reply.size()));
+                }
+            }
+        }
+    });
+
+    Form1 &window = terminal.window();
+    const auto valuesShown = [&] {
+        for (int n = 0; n < ParameterTable::Count; ++n) {
+            if (window.parameterControls(n).currentBox->text() != QString::number(values[n]))
+                return false;
+        }
+        return true;
+    };
+
+    idle(300);
+    QList<double> normalMs;
+    bool normalOk = true;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        terminal.editor().readAllParameters();
+        normalMs << timer.nsecsElapsed() / 1e6;
+        normalOk = normalOk && valuesShown();
+    }
+    idle(300);
+    const long idleKb = statusKb("VmRSS");
+    resetPeakMemory();
+
+    // The window's own timer: the longest time between two of its ticks.
+    QElapsedTimer sinceTick;
+    qint64 longestGapNs = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    const double cpuBefore = cpuSeconds();
+    sinceTick.start();
+    ticker.start(10);
+    streaming = true;
+    idle(seconds * 1000);
+    ticker.stop();
+    const double cpuStreaming = cpuSeconds() - cpuBefore;
+    const long peakKb = statusKb("VmHWM");
+
+    streaming = false;
+    while (streamEndNs < 0)
+        std::this_thread::yield();
+    int readings = 0;
+    do {
+        ++readings;
+        terminal.editor().readAllParameters();
+    } while (!valuesShown() && readings < 5);
+    const double afterMs = (clock.nsecsElapsed() - streamEndNs) / 1e6;
+    const bool afterOk = valuesShown();
+    quit = true;
+    board.join();
+
+    // The largest take there can be, shown in a current value box as a
+    // query shows what it took.
+    QByteArray full;
+    for (int i = 0; full.size() < SerialPortDevice::ReceiveBound; ++i)
+        full += "STATUS " + QByteArray::number(i) + ":ok\r\n";
+    full.truncate(SerialPortDevice::ReceiveBound);
+    QElapsedTimer takeTimer;
+    takeTimer.start();
+    window.parameterControls(0).currentBox->setText(QString::fromLatin1(full));
+    const double takeMs = takeTimer.nsecsElapsed() / 1e6;
+
+    std::printf("normal-ms %.1f\nnormal-ok %d\nidle-kb %ld\npeak-kb %ld\nlongest-gap-ms %.1f\n"
+                "streamed-mb %.1f\ndropped-mb %.1f\ncpu-percent %.1f\nafter-ms %.1f\nreadings %d\nafter-ok %d\n"
+                "take-ms %.1f\n",
+                median(normalMs), int(normalOk), idleKb, peakKb, longestGapNs / 1e6, streamed / 1e6,
+                port.bytesDropped() / 1e6, 100.0 * cpuStreaming / seconds, afterMs, readings, int(afterOk), takeMs);
+    std::fflush(stdout);
+    ::close(master);
+    return 0;
+}
+
+void benchStream(const QString &workFolder, int seconds)
+{
+    std::fprintf(stderr, "A board streaming at full speed for %d s:\n", seconds);
+    writeListFile(workFolder, 1);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--stream-child"), workFolder, QString::number(seconds)});
+    if (!child.waitForFinished((seconds + 60) * 1000) || child.exitCode() != 0) {
+        report(QStringLiteral("streaming board"), QStringLiteral("not measured: the child did not finish"));
+        return;
+    }
+    QMap<QByteArray, double> figures;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            figures[parts[0]] = parts[1].toDouble();
+    }
+    const double idleMb = figures["idle-kb"] / 1024.0;
+    const double peakMb = figures["peak-kb"] / 1024.0;
+    report(QStringLiteral("peak resident memory while a board streams at full speed for %1 s").arg(seconds),
+           QStringLiteral("%1 MB, idle %2 MB: +%3 MB (%4 MB streamed, %5 MB dropped unread; CPU %6 % of a core)")
+               .arg(peakMb, 0, 'f', 1)
+               .arg(idleMb, 0, 'f', 1)
+               .arg(peakMb - idleMb, 0, 'f', 1)
+               .arg(figures["streamed-mb"], 0, 'f', 0)
+               .arg(figures["dropped-mb"], 0, 'f', 0)
+               .arg(figures["cpu-percent"], 0, 'f', 0),
+           QStringLiteral("within 20 MB of idle"));
+    report(QStringLiteral("longest pause of the window's event loop while the board streams"),
+           QStringLiteral("%1 ms").arg(figures["longest-gap-ms"], 0, 'f', 1), QStringLiteral("no freeze"));
+    report(QStringLiteral("the largest take (64 KiB) shown in a current value box"),
+           QStringLiteral("%1 ms").arg(figures["take-ms"], 0, 'f', 1), QStringLiteral("no freeze"));
+    report(QStringLiteral("stream's end to \"Mind KIOLVAS\" showing the board's values"),
+           QStringLiteral("%1 ms (%2 reading%3, values %4; normal \"Mind KIOLVAS\" %5 ms%6)")
+               .arg(figures["after-ms"], 0, 'f', 1)
+               .arg(figures["readings"])
+               .arg(figures["readings"] == 1 ? QString() : QStringLiteral("s"))
+               .arg(figures["after-ok"] != 0 ? QStringLiteral("right") : QStringLiteral("WRONG"))
+               .arg(figures["normal-ms"], 0, 'f', 1)
+               .arg(figures["normal-ok"] != 0 ? QString() : QStringLiteral(", values WRONG")),
+           QStringLiteral("< normal + 1000 ms"));
+}
+
+
 void printTable()
 {
     std::printf("| Measure | Result | Goal |\n|---|---|---|\n");
@@ -466,6 +730,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 4 && QByteArray(argv[1]) == "--startup-child")
         return startupChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QByteArray(argv[1]) == "--stream-child")
+        return streamChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
 
     const bool quick = argc > 1 && QByteArray(argv[1]) == "--quick";
     if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -485,6 +751,8 @@ int main(int argc, char *argv[])
     benchSilentWait(work.path(), quick ? 3 : 10);
     benchStartup(work.path(), quick ? 3 : 7);
     benchListGrowth(work.path(), quick ? 2 : 5);
+    benchHangUp(work.path(), quick ? 3 : 10);
+    benchStream(work.path(), quick ? 3 : 10);
     printTable();
     return 0;
 }

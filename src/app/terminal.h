@@ -12,6 +12,7 @@ class HoverHelp;
 class MotorTestPanel;
 class ParameterEditor;
 class ParamListPanel;
+class PortPanel;
 class ProgramLifecycle;
 class SerialDevice;
 
@@ -33,7 +34,9 @@ public:
     ~Terminal();
 
     // Start-up: open COM1, load the saved list, show the window. False when
-    // the port is in use and the program has been ended instead.
+    // the port is in use and the program has been ended instead. A port that
+    // did not open is shown in the status bar's port panel and told on
+    // standard error; so is a port lost later.
     bool start();
 
     Form1 &window() { return *m_window; }
@@ -42,6 +45,8 @@ public:
     ParamListPanel &listPanel() { return *m_listPanel; }
 
 private:
+    void showPortState();
+
     std::unique_ptr<Form1> m_window;
     std::unique_ptr<ControllerLink> m_link;
     std::unique_ptr<ProgramLifecycle> m_lifecycle;
@@ -49,4 +54,5 @@ private:
     std::unique_ptr<ParamListPanel> m_listPanel;
     std::unique_ptr<MotorTestPanel> m_motorPanel;
     std::unique_ptr<HoverHelp> m_hoverHelp;
+    std::unique_ptr<PortPanel> m_portPanel;
 };

@@ -7,6 +7,15 @@ ControllerLink::ControllerLink(SerialDevice &device, const QString &portName)
     : m_device(device)
     , m_portName(portName.isEmpty() ? comPortName() : portName)
 {
+    m_lostConnection = QObject::connect(&m_device, &SerialDevice::lost, &m_device, [this] {
+        if (m_lostHandler)
+            m_lostHandler();
+    });
+}
+
+ControllerLink::~ControllerLink()
+{
+    QObject::disconnect(m_lostConnection);
 }
 
 QString ControllerLink::comPortName([[maybe_unused]] const QString &deviceFolder)
@@ -53,13 +62,39 @@ void ControllerLink::sendLine(const QString &text)
     m_device.write(bytes);
 }
 
-void ControllerLink::waitForReply()
+bool ControllerLink::waitForReply()
 {
     if (!m_device.isOpen())
-        return;
+        return false;
+    if (m_waitDepth >= WaitDepthLimit) {
+        reportWaitLimit(true);
+        return false;
+    }
+
+    ++m_waitDepth;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     while (m_device.isOpen() && m_device.bytesWaiting() < 1)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    --m_waitDepth;
+
+    if (m_waitLimitReached && m_waitDepth < WaitDepthLimit)
+        reportWaitLimit(false);
+    return m_device.isOpen() && m_device.bytesWaiting() >= 1;
+}
+
+bool ControllerLink::admitOperation()
+{
+    if (m_waitDepth < WaitDepthLimit)
+        return true;
+    reportWaitLimit(true);
+    return false;
+}
+
+void ControllerLink::reportWaitLimit(bool reached)
+{
+    m_waitLimitReached = reached;
+    if (m_waitLimitHandler)
+        m_waitLimitHandler(reached);
 }
 
 QString ControllerLink::takeInput()

@@ -25,8 +25,9 @@ void queryParameter(ControllerLink &link, int n, const std::function<void(const 
         if (!link.isOpen())
             return;
         link.sendLine(QueryLine(n));
-        link.waitForReply();
-        if (!link.isOpen())
+        // No byte to take: the port closed or was lost meanwhile, or this
+        // wait would have nested too deep. Nothing is shown.
+        if (!link.waitForReply())
             return;
         const QString taken = link.takeInput();
         show(taken);

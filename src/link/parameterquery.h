@@ -25,6 +25,7 @@ inline constexpr int QueryAttemptLimit = 32767;
 // Asks the board for parameter Pn and shows what comes back through show():
 // first the whole taken text, then the parsed result. Repeats the query line
 // while a take holds neither a blank nor a colon. Ends without showing
-// anything when the port is not open, and after QueryAttemptLimit failed
-// attempts.
+// anything when the port is not open or is lost during the wait, when the
+// wait is refused for the depth of the waits around it, and after
+// QueryAttemptLimit failed attempts.
 void queryParameter(ControllerLink &link, int n, const std::function<void(const QString &)> &show);

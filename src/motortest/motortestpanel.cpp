@@ -40,6 +40,8 @@ void MotorTestPanel::clearDirection()
 
 void MotorTestPanel::stopMotor()
 {
+    if (!m_link.admitOperation())
+        return;
     clearDirection();
     m_link.sendLine(StopLine());
     m_link.waitForReply();
@@ -50,6 +52,8 @@ void MotorTestPanel::stopMotor()
 
 void MotorTestPanel::runVoltageControlled()
 {
+    if (!m_link.admitOperation())
+        return;
     stopMotor();
     // A direction picked during the stop's waits does not survive the run.
     clearDirection();
@@ -61,6 +65,8 @@ void MotorTestPanel::runVoltageControlled()
 
 void MotorTestPanel::runPidControlled()
 {
+    if (!m_link.admitOperation())
+        return;
     stopMotor();
     m_link.sendLine(PidModeLine());
     m_link.waitForReply();
@@ -70,6 +76,8 @@ void MotorTestPanel::runPidControlled()
 
 void MotorTestPanel::stepMotor()
 {
+    if (!m_link.admitOperation())
+        return;
     if (!m_window.Option1->isChecked() && !m_window.Option2->isChecked())
         m_window.Option1->setChecked(true);
     selectStepMode();
@@ -82,6 +90,8 @@ void MotorTestPanel::stepMotor()
 
 void MotorTestPanel::selectStepMode()
 {
+    if (!m_link.admitOperation())
+        return;
     m_link.sendLine(StepModeLine());
     m_link.waitForReply();
 }
@@ -89,6 +99,9 @@ void MotorTestPanel::selectStepMode()
 void MotorTestPanel::sendSpeed()
 {
     m_window.Label13->setText(QString::number(m_window.HScroll2->value()));
+    // The speed setting follows the bar even when the line cannot go out.
+    if (!m_link.admitOperation())
+        return;
     m_link.sendLine(SpeedLine(m_window.Label13->text()));
     m_link.waitForReply();
 }

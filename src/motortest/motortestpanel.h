@@ -11,7 +11,9 @@ class Form1;
 //
 // Every operation sends its whole line sequence whatever was sent before and
 // never reads the board's answers. The waits pump events, so any operation
-// (this panel's own included) may run nested inside another one's wait.
+// (this panel's own included) may run nested inside another one's wait; only
+// when the waits are nested as deep as the link allows does an operation not
+// start (ControllerLink::admitOperation).
 class MotorTestPanel : public QObject
 {
     Q_OBJECT

@@ -127,6 +127,8 @@ void ParameterEditor::clearAllBoxes()
 
 void ParameterEditor::readParameter(int n)
 {
+    if (!m_link.admitOperation())
+        return;
     QPointer<QLineEdit> box = currentBox(n);
     box->setText(QString());
     queryParameter(m_link, n, [box](const QString &text) {
@@ -148,6 +150,8 @@ std::optional<int> ParameterEditor::toSigned16(const QString &text)
 
 void ParameterEditor::readAllParameters()
 {
+    if (!m_link.admitOperation())
+        return;
     clearAllBoxes();
     for (int pass = 0; pass < 2; ++pass) {
         for (int n = 0; n < ParameterTable::Count; ++n)
@@ -182,6 +186,8 @@ void ParameterEditor::readAllParameters()
 
 void ParameterEditor::testParameter(int n)
 {
+    if (!m_link.admitOperation())
+        return;
     readParameter(n);
     m_link.sendLine(EmptyLine());
     readParameter(n);
@@ -207,6 +213,8 @@ void ParameterEditor::testParameter(int n)
 
 void ParameterEditor::saveParameter(int n)
 {
+    if (!m_link.admitOperation())
+        return;
     readParameter(n);
     m_link.sendLine(EmptyLine());
     readParameter(n);
@@ -227,6 +235,8 @@ void ParameterEditor::saveParameter(int n)
 
 void ParameterEditor::testAllParameters()
 {
+    if (!m_link.admitOperation())
+        return;
     int empty = 0;
     for (int n = 0; n < ParameterTable::Count; ++n) {
         if (newBox(n)->text().isEmpty())
@@ -240,6 +250,8 @@ void ParameterEditor::testAllParameters()
 
 void ParameterEditor::saveAllParameters()
 {
+    if (!m_link.admitOperation())
+        return;
     int empty = 0;
     for (int n = 0; n < ParameterTable::Count; ++n) {
         if (newBox(n)->text().isEmpty())

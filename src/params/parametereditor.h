@@ -17,7 +17,9 @@ class QString;
 //
 // Every handler may run nested inside another one's wait for the board:
 // nothing here is locked or disabled, and each operation looks at the
-// controls at the moment it needs them.
+// controls at the moment it needs them. Only when the waits are nested as
+// deep as the link allows does an operation that waits not start at all,
+// before it has touched a control (ControllerLink::admitOperation).
 class ParameterEditor : public QObject
 {
     Q_OBJECT

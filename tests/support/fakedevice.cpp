@@ -23,10 +23,13 @@ void FakeDevice::deliverLater(const QByteArray &bytes)
     });
 }
 
-void FakeDevice::disappear()
+void FakeDevice::disappear(Problem problem, const QString &systemText)
 {
+    if (!m_open)
+        return;
     m_open = false;
     m_buffer.clear();
+    reportLost(problem, systemText);
 }
 
 QByteArray FakeDevice::written() const
@@ -52,8 +55,12 @@ SerialDevice::OpenResult FakeDevice::open(const QString &portName, const LineSet
     lastSettings = settings;
     if (m_open)
         return OpenResult::InUse;
-    if (openResult == OpenResult::Opened)
+    if (openResult == OpenResult::Opened) {
         m_open = true;
+        setFailure({});
+    } else {
+        setFailure(openFailure);
+    }
     return openResult;
 }
 

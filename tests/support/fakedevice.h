@@ -21,8 +21,9 @@ public:
 
     explicit FakeDevice(QObject *parent = nullptr);
 
-    // What the next open() returns.
+    // What the next open() returns, and why when it fails.
     OpenResult openResult = OpenResult::Opened;
+    Failure openFailure{Problem::Missing, false, QStringLiteral("No such file or directory")};
     int openCalls = 0;
     QString lastPortName;
     LineSettings lastSettings;
@@ -43,8 +44,10 @@ public:
     void deliverLater(const QByteArray &bytes);
     // Bytes already waiting in the receive buffer.
     void deliverNow(const QByteArray &bytes) { m_buffer += bytes; }
-    // The device goes away, as an unplugged adapter does.
-    void disappear();
+    // The device goes away, as an unplugged adapter does: it closes itself,
+    // forgets what it had received and reports the loss.
+    void disappear(Problem problem = Problem::Missing,
+                   const QString &systemText = QStringLiteral("the device was removed"));
 
     // All written bytes joined; the written lines split at each CR.
     QByteArray written() const;
