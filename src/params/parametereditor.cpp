@@ -233,18 +233,25 @@ void ParameterEditor::saveParameter(int n)
     readParameter(n);
 }
 
+int ParameterEditor::forEachFilledNewBox(void (ParameterEditor::*operation)(int))
+{
+    // Each box is looked at when its turn comes: an operation nested in a
+    // wait may have filled or emptied it meanwhile.
+    int filled = 0;
+    for (int n = 0; n < ParameterTable::Count; ++n) {
+        if (!newBox(n)->text().isEmpty()) {
+            ++filled;
+            (this->*operation)(n);
+        }
+    }
+    return filled;
+}
+
 void ParameterEditor::testAllParameters()
 {
     if (!m_link.admitOperation())
         return;
-    int empty = 0;
-    for (int n = 0; n < ParameterTable::Count; ++n) {
-        if (newBox(n)->text().isEmpty())
-            ++empty;
-        else
-            testParameter(n);
-    }
-    if (empty == ParameterTable::Count)
+    if (forEachFilledNewBox(&ParameterEditor::testParameter) == 0)
         m_dialogs.inform(NothingToTestMessage);
 }
 
@@ -252,14 +259,7 @@ void ParameterEditor::saveAllParameters()
 {
     if (!m_link.admitOperation())
         return;
-    int empty = 0;
-    for (int n = 0; n < ParameterTable::Count; ++n) {
-        if (newBox(n)->text().isEmpty())
-            ++empty;
-        else
-            saveParameter(n);
-    }
-    if (empty == ParameterTable::Count) {
+    if (forEachFilledNewBox(&ParameterEditor::saveParameter) == 0) {
         m_dialogs.inform(NothingToSaveMessage);
         return;
     }

@@ -50,6 +50,9 @@ public:
     static std::optional<int> toSigned16(const QString &text);
 
 private:
+    // Runs operation(n) for every new value box that holds a value, P0 to
+    // P7; returns how many did.
+    int forEachFilledNewBox(void (ParameterEditor::*operation)(int));
     QLineEdit *currentBox(int n) const;
     QLineEdit *newBox(int n) const;
     // The system's window background colour, as the cleaning rule sets it.
