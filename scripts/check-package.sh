@@ -98,7 +98,7 @@ as_root env DPKG_ROOT="$root" sh "$work/control/postinst" configure
 step "zem-terminal starts from usr/bin and reads the list through the link"
 # The program runs until it is ended; it is watched until it has read the
 # row (or has ended by itself) and then ended.
-QT_QPA_PLATFORM=offscreen strace -f -qq -s 512 -e trace=openat,read -o "$work/strace" \
+QT_QPA_PLATFORM=offscreen strace -f -qq -s 512 -e trace=openat,read,pread64 -o "$work/strace" \
   "$root/usr/bin/zem-terminal" >"$work/program.out" 2>&1 &
 strace_pid=$!
 for _ in $(seq 1200); do
