@@ -112,6 +112,9 @@ void TestWaitDepth::waitsNestNoDeeperThanTheLimit()
     int deepest = 0;
     bool refused = false;
     bool pumpedWhenRefused = false;
+    // Set by a timer that only a pump of events would run; it outlives the
+    // wait that is asked for at the limit, as the timer may still be pending.
+    bool pumped = false;
     std::function<void()> nest = [&] {
         deepest = std::max(deepest, link.waitDepth());
         if (deepest >= MaxClicks || !link.admitOperation()) {
@@ -119,8 +122,8 @@ void TestWaitDepth::waitsNestNoDeeperThanTheLimit()
             // The board speaks: every wait ends once this reply is in.
             device.deliverLater("OK\r\n");
             // A wait asked for at the limit returns without pumping events.
-            bool pumped = false;
-            QTimer::singleShot(0, &device, [&] { pumped = true; });
+            pumped = false;
+            QTimer::singleShot(0, &device, [&pumped] { pumped = true; });
             pumpedWhenRefused = link.waitForReply() || pumped;
             return;
         }
@@ -155,8 +158,9 @@ void TestWaitDepth::clickUntilRefused(const std::function<void()> &atLimit)
     m_device->onWrite = [this, click, deepestDone](const QByteArray &bytes) {
         if (bytes != "P0\r" || m_terminal->link().waitDepth() < m_stackAt.size())
             return;
-        const char here = 0;
-        m_stackAt << quintptr(&here);
+        // The frame's own address: a local's address would lie on the heap
+        // where AddressSanitizer keeps locals to catch their use after return.
+        m_stackAt << quintptr(__builtin_frame_address(0));
         // The next click comes inside the wait this query is about to start.
         if (m_clicks < MaxClicks)
             QTimer::singleShot(0, m_device.get(), [click, deepestDone] {
