@@ -5,11 +5,10 @@
 // that a new user finds a row to load in the list. With ZEM_DEMO_SCREENSHOT
 // set to a file name it reads the board's values once ("Mind KIOLVAS"),
 // saves a picture of the window to that file (PNG) and ends.
+#include "app/application.h"
 #include "app/terminal.h"
 #include "sim/simulateddevice.h"
-#include "ui/displaycheck.h"
 #include "ui/form1.h"
-#include "ui/hungariantranslation.h"
 #include "ui/qtdialogs.h"
 
 #include <QApplication>
@@ -38,12 +37,9 @@ void seedListFile(const QString &folder)
 
 int main(int argc, char *argv[])
 {
-    if (const QString advice = missingDisplayAdvice(QString::fromLocal8Bit(argv[0])); !advice.isEmpty()) {
-        std::fputs(advice.toLocal8Bit().constData(), stderr);
+    const auto app = makeApplication(argc, argv);
+    if (!app)
         return 1;
-    }
-    QApplication app(argc, argv);
-    installHungarianTranslation();
     const QString programFolder = QCoreApplication::applicationDirPath();
     seedListFile(programFolder);
 
@@ -57,7 +53,7 @@ int main(int argc, char *argv[])
 
     const QString screenshot = qEnvironmentVariable("ZEM_DEMO_SCREENSHOT");
     if (!screenshot.isEmpty()) {
-        QTimer::singleShot(0, &app, [&terminal, screenshot] {
+        QTimer::singleShot(0, app.get(), [&terminal, screenshot] {
             Form1 &window = terminal.window();
             window.Command3->click(); // "Mind KIOLVAS": returns when the values are in
             if (!window.grab().save(screenshot, "PNG")) {
@@ -68,5 +64,5 @@ int main(int argc, char *argv[])
             QCoreApplication::exit(0);
         });
     }
-    return app.exec();
+    return app->exec();
 }
